@@ -12,8 +12,25 @@ namespace {
 constexpr std::string_view kReviewPageHeader =
     "<HTML><HEAD/><BODY bgcolor=\"ffffff\" topmargin=\"5\" leftmargin=\"5\">";
 
+// The browser's markup breaks its lines with LF alone; every line of the
+// page's file ends with CR LF, those inside the body too.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string ReviewPage(std::string_view body) {
-  return std::string(kReviewPageHeader) + "\r\n" + std::string(body) + "\r\n</BODY></HTML>\r\n";
+  return std::string(kReviewPageHeader) + "\r\n" + WithCrLf(body) + "\r\n</BODY></HTML>\r\n";
 }
 
 }  // namespace

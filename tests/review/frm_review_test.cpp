@@ -108,6 +108,19 @@ TEST_F(ReviewTest, AnEditIsStoredAndNotedOnce) {
   EXPECT_NE(t.FileBytes(kFirstView).find("<P>original</P>"), std::string::npos);
 }
 
+TEST_F(ReviewTest, EveryLineOfThePageFilesEndsWithCrLf) {
+  // The browser hands its markup over with LF alone (and a pasted text may
+  // bring CR LF or a lone CR): the files break every line with CR LF.
+  const std::string header = "<HTML><HEAD/><BODY bgcolor=\"ffffff\" topmargin=\"5\" leftmargin=\"5\">\r\n";
+  FrmReview& review = Open("<TABLE>\n<TR><TD>a</TD></TR>\n</TABLE>\n");
+  EXPECT_EQ(t.FileBytes(kFirstView),
+            header + "<TABLE>\r\n<TR><TD>a</TD></TR>\r\n</TABLE>\r\n\r\n</BODY></HTML>\r\n");
+  Browser().body_html = "<TABLE>\n<TR><TD>\u00e1\r\nb\rc</TD></TR>\n\n</TABLE>";
+  review.Click("cmdSave");
+  EXPECT_EQ(t.FileBytes(kEdited),
+            header + "<TABLE>\r\n<TR><TD>\xe1\r\nb\r\nc</TD></TR>\r\n\r\n</TABLE>\r\n</BODY></HTML>\r\n");
+}
+
 TEST_F(ReviewTest, PathsStayWithTheScreenOfTheOpening) {
   FrmReview& review = Open();
   At("1", "2", "4");  // the position moves while the window stays open
