@@ -1,15 +1,22 @@
 #include "desktop/form_widget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 #include "desktop/qt_window_system.h"
 
@@ -53,6 +60,47 @@ Qt::Alignment AlignmentOf(Alignment a) {
   return Qt::AlignLeft | Qt::AlignTop;
 }
 
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  xcb_atom_t atom = XCB_ATOM_NONE;
+  if (reply != nullptr) atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+// Asks the window manager to leave the window off the taskbar and the pager.
+// Before the window is mapped the state is a property of the window; once it
+// is mapped, a request to the window manager (which may have rewritten the
+// property meanwhile).
+void KeepOffTaskbar(QWidget& widget) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return;
+  xcb_connection_t* connection = x11->connection();
+  const auto window = static_cast<xcb_window_t>(widget.winId());
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t skip[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                             Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  if (!widget.isVisible()) {
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 2, skip);
+  } else {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = state;
+    message.data.data32[0] = 1;  // add
+    message.data.data32[1] = skip[0];
+    message.data.data32[2] = skip[1];
+    message.data.data32[3] = 1;  // from an application
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+  }
+  xcb_flush(connection);
+}
+
 }  // namespace
 
 int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -63,7 +111,10 @@ FormWidget::FormWidget(QtWindowSystem& windows, Form& form)
   setAttribute(Qt::WA_DeleteOnClose, false);
   setObjectName(QString::fromStdString(form.name()));
   Qt::WindowFlags flags = Qt::Window;
-  if (form.border == BorderStyle::None) {
+  // A border with nothing in its title bar (no caption, close box or
+  // buttons) has no title bar at all: the backdrop is white edge to edge.
+  const bool bare_border = form.caption.empty() && !form.control_box && !form.min_button && !form.max_button;
+  if (form.border == BorderStyle::None || bare_border) {
     flags |= Qt::FramelessWindowHint;
   } else {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -73,6 +124,9 @@ FormWidget::FormWidget(QtWindowSystem& windows, Form& form)
   }
   // A window kept off the taskbar (the player, over its backdrop).
   if (!form.show_in_taskbar) flags |= Qt::Tool;
+  // A window without controls (the backdrop) has nothing to type into: the
+  // window manager gives the keyboard to the windows over it instead.
+  if (form.controls().empty()) flags |= Qt::WindowDoesNotAcceptFocus;
   setWindowFlags(flags);
   if (!form.picture.empty()) picture_ = QPixmap(":/" + QString::fromStdString(form.picture) + ".png");
   Build();
@@ -161,6 +215,17 @@ void FormWidget::Build() {
 }
 
 void FormWidget::Adopt(const std::string& control, QWidget* view) {
+  // A browser draws through the graphics stack, which a window must be made
+  // for: without this hidden stand-in for it, the window would be made for
+  // plain drawing and then made again when its page first draws, and to a
+  // window manager a window made again is a new window (placed, stacked and
+  // focused anew).
+  if (findChild<QOpenGLWidget*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+    auto* stand_in = new QOpenGLWidget(this);
+    stand_in->setObjectName("graphics-stand-in");
+    stand_in->setGeometry(0, 0, 1, 1);
+    stand_in->hide();
+  }
   view->setParent(this);
   view->setObjectName(QString::fromStdString(control));
   widgets_[control] = view;
@@ -253,8 +318,21 @@ void FormWidget::Sync() {
 
 void FormWidget::ShowFirst(QWidget* owner) {
   if (owner != nullptr && parentWidget() != owner) {
+    // An owned window is a transient of its owner: window managers keep it
+    // in front of the owner, move it with it and give it no taskbar entry.
+    // One with a title bar is a dialog of its owner (a tool window keeps the
+    // type it has).
     Qt::WindowFlags flags = windowFlags();
+    if ((flags & Qt::WindowType_Mask) == Qt::Window && !(flags & Qt::FramelessWindowHint)) {
+      flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    }
     setParent(owner, flags);
+  }
+  const bool off_taskbar = owner != nullptr || (form_ != nullptr && !form_->show_in_taskbar);
+  if (off_taskbar) {
+    winId();
+    if (owner != nullptr && windowHandle() != nullptr) windowHandle()->setTransientParent(owner->windowHandle());
+    KeepOffTaskbar(*this);
   }
   Sync();
   if (!shown_ && form_ != nullptr && form_->centered) {
@@ -268,16 +346,49 @@ void FormWidget::ShowFirst(QWidget* owner) {
   } else {
     show();
   }
+  off_taskbar_ = off_taskbar;
+  WatchFirstExpose();
   raise();
   activateWindow();
-  // The first text box has the focus when the window opens.
+  // The first text box has the focus when the window opens; a window
+  // without one gives it to its page.
   const Control* first = nullptr;
   for (const Control& c : form_->controls()) {
     if (c.kind == ControlKind::TextBox && c.visible && (first == nullptr || c.tab_index < first->tab_index)) first = &c;
   }
   if (first != nullptr) {
     if (QWidget* w = ControlWidget(first->name)) w->setFocus();
+  } else {
+    FocusPage();
   }
+}
+
+bool FormWidget::FocusPage() {
+  if (form_ == nullptr) return false;
+  for (const Control& c : form_->controls()) {
+    if (c.kind != ControlKind::Browser || !c.visible) continue;
+    QWidget* view = ControlWidget(c.name);
+    if (view == nullptr) continue;
+    QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return false;
+}
+
+void FormWidget::WatchFirstExpose() {
+  // Once the window manager has the window on the screen, the requests that
+  // need it are made again: one for a window it does not manage yet goes
+  // unheard.
+  if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
+bool FormWidget::event(QEvent* event) {
+  // The window's native window is made again when its first page starts
+  // drawing (a browser draws through the graphics stack): to the window
+  // manager that is a new window, which needs the requests once more.
+  if (event->type() == QEvent::WinIdChange && shown_ && isVisible()) WatchFirstExpose();
+  return QWidget::event(event);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {
@@ -333,6 +444,14 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    if (off_taskbar_) KeepOffTaskbar(*this);
+    // The keyboard comes with the window, unless a modal window over it has it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == this) activateWindow();
+    return false;
+  }
   if (form_ != nullptr && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     auto* w = qobject_cast<QWidget*>(watched);

@@ -29,8 +29,12 @@ class FormWidget : public QWidget {
   void Sync();
   // Shows the window the first time: placed, sized, maximised as the model says.
   void ShowFirst(QWidget* owner);
+  // Gives the keyboard to the window's page (its first browser); false when
+  // it has none.
+  bool FocusPage();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -39,6 +43,7 @@ class FormWidget : public QWidget {
 
  private:
   void Build();
+  void WatchFirstExpose();
   void SyncControl(const Control& c, QWidget* w);
   QSize ClientSize() const;
   std::string FocusedControl() const;
@@ -49,6 +54,7 @@ class FormWidget : public QWidget {
   QPixmap picture_;
   bool syncing_ = false;
   bool shown_ = false;
+  bool off_taskbar_ = false;
 };
 
 // Twips to device-independent pixels and back.

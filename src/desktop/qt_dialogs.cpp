@@ -3,12 +3,38 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 namespace mirvane {
 
+namespace {
+
+int Run(QMessageBox& box) {
+  QTimer::singleShot(0, &box, [&box]() {
+    box.raise();
+    box.activateWindow();
+  });
+  return box.exec();
+}
+
+void GiveBack(const QPointer<QWidget>& focus) {
+  if (focus == nullptr || !focus->isVisible()) return;
+  focus->window()->activateWindow();
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 MessageAnswer QtDialogs::MessageBox(const std::string& text, MessageButtons buttons,
                                     MessageIcon icon, const std::string& title) {
-  QMessageBox box(QApplication::activeWindow());
+  // The box belongs to the window in front (a transient of it: on top of it
+  // under any window manager) and takes the keyboard while it is open; then
+  // the keys go back where they were, the course page as a rule.
+  QWidget* owner = owner_ ? owner_() : QApplication::activeWindow();
+  QPointer<QWidget> had_focus = QApplication::focusWidget();
+  if (had_focus == nullptr && owner != nullptr) had_focus = owner->focusWidget();
+  QMessageBox box(owner);
   box.setWindowTitle(QString::fromStdString(title));
   box.setText(QString::fromStdString(text));
   box.setTextFormat(Qt::PlainText);
@@ -37,11 +63,14 @@ MessageAnswer QtDialogs::MessageBox(const std::string& text, MessageButtons butt
     box.button(QMessageBox::No)->setText(QString::fromUtf8(no));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    const bool yes = Run(box) == QMessageBox::Yes;
+    GiveBack(had_focus);
+    return yes ? MessageAnswer::Yes : MessageAnswer::No;
   }
   box.setStandardButtons(QMessageBox::Ok);
   box.button(QMessageBox::Ok)->setText(QString::fromUtf8(ok));
-  box.exec();
+  Run(box);
+  GiveBack(had_focus);
   return MessageAnswer::Ok;
 }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <algorithm>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -88,6 +89,7 @@ void QtWindowSystem::ShowWindow(Form& form, ShowMode mode, Form* owner) {
   if (widget.isVisible()) {
     widget.raise();
     widget.activateWindow();
+    Raised(widget);
     return;
   }
   // A modal window keeps the others disabled until it is closed. The call
@@ -95,7 +97,43 @@ void QtWindowSystem::ShowWindow(Form& form, ShowMode mode, Form* owner) {
   // player is still answering) could not go on loading meanwhile, and no
   // procedure of the program does anything after showing a modal window.
   if (mode == ShowMode::Modal) widget.setWindowModality(Qt::ApplicationModal);
-  widget.ShowFirst(owner != nullptr ? WidgetOf(*owner) : nullptr);
+  FormWidget* owner_widget = owner != nullptr ? &Widget(*owner) : nullptr;
+  if (owner_widget != nullptr && !owner_widget->isVisible()) {
+    // The backdrop opens the player while it loads, before it is on the
+    // screen itself: the player appears right after it, since a window
+    // manager stacks a window above its owner only when the owner is there
+    // first (else the backdrop, mapped later, covers the player).
+    waiting_.emplace_back(owner_widget, &widget);
+    return;
+  }
+  widget.ShowFirst(owner_widget);
+  Raised(widget);
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (it->first != &widget) {
+      ++it;
+      continue;
+    }
+    QPointer<FormWidget> child = it->second;
+    it = waiting_.erase(it);
+    if (child != nullptr && child->form() != nullptr && !child->isVisible()) {
+      child->ShowFirst(&widget);
+      Raised(*child);
+    }
+  }
+}
+
+void QtWindowSystem::Raised(FormWidget& widget) {
+  front_.erase(std::remove(front_.begin(), front_.end(), &widget), front_.end());
+  front_.emplace_back(&widget);
+}
+
+QWidget* QtWindowSystem::FrontWindow() const {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible()) return active;
+  for (auto it = front_.rbegin(); it != front_.rend(); ++it) {
+    if (*it != nullptr && (*it)->isVisible()) return *it;
+  }
+  return nullptr;
 }
 
 void QtWindowSystem::CloseWindow(Form& form) {
@@ -106,9 +144,17 @@ void QtWindowSystem::CloseWindow(Form& form) {
     if (c.kind != ControlKind::Browser) continue;
     if (auto* browser = dynamic_cast<WebBrowser*>(form.browser(c.name))) browser->Detach();
   }
+  const bool had_keyboard = widget->isActiveWindow() || QApplication::activeWindow() == nullptr;
+  auto* owner = dynamic_cast<FormWidget*>(widget->parentWidget());
   widget->Release();
   widget->hide();
   widget->deleteLater();
+  // The keys go back to the owner's page (the review window closes over the
+  // course page), not to the button that opened the window.
+  if (had_keyboard && owner != nullptr && owner->isVisible() && owner->form() != nullptr) {
+    owner->activateWindow();
+    owner->FocusPage();
+  }
 }
 
 double QtWindowSystem::ScreenWidth() {

@@ -5,19 +5,19 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "desktop/form_widget.h"
 #include "platform/window_system.h"
 #include "startup/app.h"
 
 class QWebEngineProfile;
 
 namespace mirvane {
-
-class FormWidget;
 
 class QtWindowSystem : public QObject, public WindowSystem {
  public:
@@ -43,6 +43,9 @@ class QtWindowSystem : public QObject, public WindowSystem {
   FormWidget* WidgetOf(const Form& form) const;
   // Every window on the screen, for tests and screenshots.
   std::vector<FormWidget*> Widgets() const;
+  // The window a message box belongs to: the modal or active window, else
+  // the program's window shown or raised last; null when none is shown.
+  QWidget* FrontWindow() const;
   // The status the program ended with, when its platform unwinds instead of
   // ending the process.
   std::optional<int> ended() const { return ended_; }
@@ -50,10 +53,15 @@ class QtWindowSystem : public QObject, public WindowSystem {
  private:
   FormWidget& Widget(Form& form);
   void SyncAll();
+  void Raised(FormWidget& widget);
 
   App* app_ = nullptr;
   QWebEngineProfile* profile_ = nullptr;
   std::map<const Form*, FormWidget*> widgets_;
+  // Owned windows waiting for their owner to appear: (owner, window).
+  std::vector<std::pair<QPointer<FormWidget>, QPointer<FormWidget>>> waiting_;
+  // Shown windows, the one shown or raised last at the end.
+  std::vector<QPointer<FormWidget>> front_;
   int depth_ = 0;
   std::optional<int> ended_;
 };
