@@ -10,6 +10,8 @@ packages=(
   # the ones courses were laid out in, and a virtual display for its tests
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation fonts-dejavu-core xvfb xauth
+  # its tests under real window managers, with real input and X queries
+  openbox metacity x11-utils xdotool libxcb1-dev
   "$@")
 missing=()
 for p in "${packages[@]}"; do

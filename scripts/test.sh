@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug
-xvfb-run -a -s "-screen 0 1280x800x24" ctest --preset debug
+scripts/with-display.sh 1280x800 ctest --preset debug
 echo "screenshots of the desktop tests: $(pwd)/build/debug/artifacts/"
 
 # --- Sanitizers: the unit tests again under AddressSanitizer and

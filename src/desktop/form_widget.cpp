@@ -122,8 +122,6 @@ FormWidget::FormWidget(QtWindowSystem& windows, Form& form)
     if (form.min_button) flags |= Qt::WindowMinimizeButtonHint;
     if (form.max_button) flags |= Qt::WindowMaximizeButtonHint;
   }
-  // A window kept off the taskbar (the player, over its backdrop).
-  if (!form.show_in_taskbar) flags |= Qt::Tool;
   // A window without controls (the backdrop) has nothing to type into: the
   // window manager gives the keyboard to the windows over it instead.
   if (form.controls().empty()) flags |= Qt::WindowDoesNotAcceptFocus;
@@ -318,14 +316,12 @@ void FormWidget::Sync() {
 
 void FormWidget::ShowFirst(QWidget* owner) {
   if (owner != nullptr && parentWidget() != owner) {
-    // An owned window is a transient of its owner: window managers keep it
-    // in front of the owner, move it with it and give it no taskbar entry.
-    // One with a title bar is a dialog of its owner (a tool window keeps the
-    // type it has).
+    // An owned window is a dialog of its owner (a transient): window
+    // managers keep it in front of the owner and move it with it. (Not a
+    // tool window: some window managers never give the keyboard back to a
+    // tool window when a window over it closes.)
     Qt::WindowFlags flags = windowFlags();
-    if ((flags & Qt::WindowType_Mask) == Qt::Window && !(flags & Qt::FramelessWindowHint)) {
-      flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
-    }
+    flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
     setParent(owner, flags);
   }
   const bool off_taskbar = owner != nullptr || (form_ != nullptr && !form_->show_in_taskbar);
@@ -347,9 +343,13 @@ void FormWidget::ShowFirst(QWidget* owner) {
     show();
   }
   off_taskbar_ = off_taskbar;
+  // Centred again with its title bar and borders, once the window manager
+  // has told their size.
+  centre_pending_ = form_ != nullptr && form_->centered && form_->border != BorderStyle::None &&
+                    form_->state == WindowState::Normal;
   WatchFirstExpose();
   raise();
-  activateWindow();
+  if (TakesKeyboard()) activateWindow();
   // The first text box has the focus when the window opens; a window
   // without one gives it to its page.
   const Control* first = nullptr;
@@ -376,6 +376,8 @@ bool FormWidget::FocusPage() {
   return false;
 }
 
+bool FormWidget::TakesKeyboard() const { return !(windowFlags() & Qt::WindowDoesNotAcceptFocus); }
+
 void FormWidget::WatchFirstExpose() {
   // Once the window manager has the window on the screen, the requests that
   // need it are made again: one for a window it does not manage yet goes
@@ -383,7 +385,17 @@ void FormWidget::WatchFirstExpose() {
   if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
 }
 
+void FormWidget::CentreWithFrame() {
+  if (!centre_pending_ || screen() == nullptr) return;
+  QRect frame = frameGeometry();
+  if (frame == geometry()) return;  // the frame is not known yet
+  centre_pending_ = false;
+  QPoint centred = screen()->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+  if (frame.topLeft() != centred) move(centred);
+}
+
 bool FormWidget::event(QEvent* event) {
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) CentreWithFrame();
   // The window's native window is made again when its first page starts
   // drawing (a browser draws through the graphics stack): to the window
   // manager that is a new window, which needs the requests once more.
@@ -447,9 +459,10 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     windowHandle()->removeEventFilter(this);
     if (off_taskbar_) KeepOffTaskbar(*this);
+    CentreWithFrame();
     // The keyboard comes with the window, unless a modal window over it has it.
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == this) activateWindow();
+    if ((modal == nullptr || modal == this) && TakesKeyboard()) activateWindow();
     return false;
   }
   if (form_ != nullptr && event->type() == QEvent::MouseButtonRelease) {

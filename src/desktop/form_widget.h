@@ -44,6 +44,8 @@ class FormWidget : public QWidget {
  private:
   void Build();
   void WatchFirstExpose();
+  bool TakesKeyboard() const;
+  void CentreWithFrame();
   void SyncControl(const Control& c, QWidget* w);
   QSize ClientSize() const;
   std::string FocusedControl() const;
@@ -55,6 +57,7 @@ class FormWidget : public QWidget {
   bool syncing_ = false;
   bool shown_ = false;
   bool off_taskbar_ = false;
+  bool centre_pending_ = false;
 };
 
 // Twips to device-independent pixels and back.

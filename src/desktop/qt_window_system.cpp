@@ -34,8 +34,11 @@ QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent) {
 }
 
 QtWindowSystem::~QtWindowSystem() {
-  // The pages go before the profile they were made with.
-  for (const auto& [form, widget] : widgets_) delete widget;
+  // The pages go before the profile they were made with. An owned window is
+  // a child of its owner's widget and goes with it.
+  std::vector<QPointer<FormWidget>> all;
+  for (const auto& [form, widget] : widgets_) all.emplace_back(widget);
+  for (const QPointer<FormWidget>& widget : all) delete widget.data();
   widgets_.clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -148,6 +151,10 @@ void QtWindowSystem::CloseWindow(Form& form) {
   auto* owner = dynamic_cast<FormWidget*>(widget->parentWidget());
   widget->Release();
   widget->hide();
+  // Windows it owns stay while their models are loaded: they lose their owner.
+  for (const auto& [other_form, other] : widgets_) {
+    if (other->parentWidget() == widget) other->setParent(nullptr, other->windowFlags());
+  }
   widget->deleteLater();
   // The keys go back to the owner's page (the review window closes over the
   // course page), not to the button that opened the window.

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,40 @@ class RecordingHostProcesses : public Processes {
  private:
   FileSystem*& files_;
 };
+
+// The window manager the tests run under, named by MIRVANE_TEST_WM
+// ("openbox", "metacity", ...; unset or "none": no window manager). Started
+// in the display before the program's first window, ended with the tests.
+class WindowManager {
+ public:
+  WindowManager();
+  ~WindowManager();
+  // The running window manager's name, or "" when the tests run without one.
+  static const std::string& Name();
+
+ private:
+  int pid_ = 0;
+};
+
+// The display as a window manager and the learner see it, through the X
+// server (never through Qt's own view of its windows).
+namespace x11 {
+using Window = unsigned long;
+// The program's managed windows, bottom to top (without a window manager:
+// the mapped top-level windows, in the server's stacking order).
+std::vector<Window> Stacking();
+// The window with the keyboard focus (a client window, not a frame).
+Window Focus();
+Window TransientFor(Window w);
+std::vector<std::string> States(Window w);
+// Real input, through the X server: the window manager sees it as a
+// person's (raising, focusing). Points are in device-independent pixels.
+void Click(QPoint global);
+void Key(const std::string& key);
+void Type(const QString& text);
+// The window's place on the screen with its frame (title bar, borders).
+QRect FrameGeometry(Window w);
+}  // namespace x11
 
 class DesktopRun {
  public:
@@ -59,9 +96,18 @@ class DesktopRun {
   // name) with the mouse, at its place on the screen.
   bool ClickInPage(const std::string& window, const std::string& browser, const QString& frame,
                    const QString& selector);
+  // The middle of an element of a frame on the screen, in device-independent
+  // pixels; null when the page has no such element.
+  std::optional<QPoint> PagePoint(const std::string& window, const std::string& browser,
+                                  const QString& frame, const QString& selector);
+  // The X window of a program window, 0 when it is not shown.
+  x11::Window XWindow(const std::string& window);
 
   // Answers the coming message boxes in order; their texts are kept.
   void Answer(std::vector<QMessageBox::StandardButton> buttons);
+  // The next message box goes to `hand` while it is open (a box blocks the
+  // code that raised it): the hand checks it and answers it, as a person would.
+  void OnNextBox(std::function<void(QMessageBox*)> hand) { box_hands_.push_back(std::move(hand)); }
   std::vector<std::string> messages;
   // Takes a picture of the screen into the artifacts folder when the next
   // message box appears.
@@ -88,6 +134,7 @@ class DesktopRun {
   std::unique_ptr<DesktopPlatform> host_;
   std::unique_ptr<App> app_;
   std::deque<QMessageBox::StandardButton> answers_;
+  std::deque<std::function<void(QMessageBox*)>> box_hands_;
   QObject* watcher_ = nullptr;
 };
 
