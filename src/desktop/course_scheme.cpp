@@ -4,6 +4,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "desktop/flash_emulator.h"
 #include "platform/text.h"
 
 namespace mirvane {
@@ -97,6 +98,8 @@ QByteArray WithTrustedTypesPolicy(const QByteArray& html) {
 }
 
 void CourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+  // The emulator's files come from the installation, on a host of their own.
+  if (job->requestUrl().host() == kFlashHost) return ServeFlashEmulator(job);
   std::string path = CoursePathFor(app_, job->requestUrl());
   if (path.empty()) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -10,6 +11,7 @@
 #include <QWebEngineSettings>
 
 #include "desktop/course_scheme.h"
+#include "desktop/flash_emulator.h"
 #include "desktop/form_widget.h"
 #include "desktop/web_browser.h"
 
@@ -24,18 +26,33 @@ QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent) {
   bridge.setWorldId(QWebEngineScript::MainWorld);
   bridge.setRunsOnSubFrames(true);
   profile_->scripts()->insert(bridge);
+  if (FlashEmulatorInstalled()) {
+    // Without the emulator's files pages show their movies' fallback content.
+    QWebEngineScript flash;
+    flash.setName("mirvane-flash");
+    flash.setSourceCode(FlashPageScript());
+    flash.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    flash.setWorldId(QWebEngineScript::MainWorld);
+    flash.setRunsOnSubFrames(true);
+    profile_->scripts()->insert(flash);
+  }
   QWebEngineSettings* settings = profile_->settings();
   settings->setDefaultTextEncoding("windows-1252");
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   settings->setAttribute(QWebEngineSettings::ShowScrollBars, true);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  // Movies start, with their sound, without a click.
+  settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
 }
 
 QtWindowSystem::~QtWindowSystem() {
   // The pages go before the profile they were made with.
-  for (const auto& [form, widget] : widgets_) delete widget;
+  // A window still open with an owner goes with its owner: each is deleted once.
+  std::vector<QPointer<FormWidget>> open;
+  for (const auto& [form, widget] : widgets_) open.emplace_back(widget);
   widgets_.clear();
+  for (const auto& widget : open) delete widget.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -32,10 +32,15 @@ class RecordingHostProcesses : public Processes {
   FileSystem*& files_;
 };
 
+// The addresses the player's browsers reported, in order, as "script ADDRESS"
+// or "navigate ADDRESS" (the browser's trace, which the test program turns on
+// and collects).
+std::vector<std::string>& BrowserTrace();
+
 class DesktopRun {
  public:
-  // Copies `course` (a folder under the source tree) and replaces lines of its
-  // settings file: each "key=value" of `settings` replaces that key's line or
+  // Copies `course` (a folder under the source tree), lays the movies built
+  // from its descriptions over it, and replaces lines of its settings file: each "key=value" of `settings` replaces that key's line or
   // is added.
   DesktopRun(const std::string& course, const std::vector<std::string>& settings);
   ~DesktopRun();
