@@ -10,6 +10,8 @@ packages=(
   # the ones courses were laid out in, and a virtual display for its tests
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation fonts-dejavu-core xvfb xauth
+  # the Flash emulator the player ships, from npm (scripts/install-flash.sh)
+  nodejs npm
   "$@")
 missing=()
 for p in "${packages[@]}"; do
@@ -22,3 +24,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -q
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+"$(dirname "$0")/install-flash.sh"

@@ -10,12 +10,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh xdotool imagemagick
 cmake --preset release -DMIRVANE_BUILD_TESTS=OFF
-cmake --build --preset release --target mirvane
+cmake --build --preset release --target mirvane mirvane_movies
 course="$(pwd)/build/course-installation"
 rm -rf "$course"
 mkdir -p "$course"
 cp -r examples/course/. "$course/"
+# The course's movies, built from their descriptions (*.swf.txt).
+cp -r build/release/movies/examples/course/. "$course/"
+find "$course" -name '*.swf.txt' -delete
 cp build/release/mirvane "$course/mirvane"
+# The Flash emulator beside the program, when the build has it.
+if [ -d build/release/ruffle ]; then cp -r build/release/ruffle "$course/ruffle"; fi
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$course/mirvane"
