@@ -64,7 +64,7 @@ plain_pages() {
 # Runs the player on a course; prints each trace line with its time in ms.
 trace_run() {  # folder, seconds
   local c="$1"
-  HOME="$root/home" MIRVANE_TRACE_BROWSER=1 timeout "$2" "$c/mirvane" 2>&1 | while IFS= read -r line; do
+  HOME="$root/home" MIRVANE_TRACE_BROWSER=1 QTWEBENGINE_CHROMIUM_FLAGS="${MIRVANE_BENCH_FLAGS:-}" timeout "$2" "$c/mirvane" 2>&1 | while IFS= read -r line; do
     echo "$(( $(date +%s%N) / 1000000 )) $line"
   done || true
 }
@@ -73,9 +73,10 @@ ms_between() {  # log, first pattern, second pattern
   awk -v a="$2" -v b="$3" '$0 ~ a && !s {s=$1} $0 ~ b && s && !e {e=$1} END {if (s && e) print e - s; else print "-"}' "$1"
 }
 
-pss_tree() {  # pid: the summed Pss of it and its descendants, KiB
+pss_tree() {  # pid: the summed Pss of it and its descendant processes, KiB
   local total=0 p
-  for p in $(pstree -p "$1" | grep -o '([0-9]*)' | tr -d '()'); do
+  tree() { echo "$1"; for c in $(pgrep -P "$1"); do tree "$c"; done; }
+  for p in $(tree "$1"); do
     v=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
     total=$((total + ${v:-0}))
   done
@@ -105,7 +106,7 @@ done
 memory() {  # folder
   xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
     $(declare -f pss_tree)
-    HOME='$root/home' '$1/mirvane' > /dev/null 2>&1 & pid=\$!
+    HOME='$root/home' QTWEBENGINE_CHROMIUM_FLAGS='${MIRVANE_BENCH_FLAGS:-}' '$1/mirvane' > /dev/null 2>&1 & pid=\$!
     sleep 8; pss_tree \$pid; kill \$pid; wait \$pid 2>/dev/null || true"
 }
 echo '<html><body><p>A page without a movie.</p></body></html>' > "$root/bare/course.htm"

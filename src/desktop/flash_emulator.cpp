@@ -71,8 +71,8 @@ QByteArray PatchEmulatorScript(const QByteArray& script) {
 }
 
 QString FlashPageScript() {
-  return QString::fromUtf8(ReadResource(":/scripts/fetch_route.js") + "\n" +
-                           ReadResource(":/scripts/flash_glue.js"));
+  return QString::fromUtf8(ReadResource(":/js/fetch_route.js") + "\n" +
+                           ReadResource(":/js/flash_glue.js"));
 }
 
 }  // namespace mirvane

@@ -32,7 +32,7 @@ void ServeFlashEmulator(QWebEngineUrlRequestJob* job);
 QByteArray PatchEmulatorScript(const QByteArray& script);
 
 // The script put into every frame when the emulator is installed: the fetch
-// route for the course scheme and the Flash glue (scripts/*.js).
+// route for the course scheme and the Flash glue (js/*.js).
 QString FlashPageScript();
 
 }  // namespace mirvane

@@ -39,7 +39,10 @@ QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent) {
   QWebEngineSettings* settings = profile_->settings();
   settings->setDefaultTextEncoding("windows-1252");
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+  // Course pages read their course through the program's scheme, never the
+  // computer's files.
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   settings->setAttribute(QWebEngineSettings::ShowScrollBars, true);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   // Movies start, with their sound, without a click.
@@ -95,6 +98,9 @@ std::unique_ptr<Browser> QtWindowSystem::CreateBrowser(Form& form, const Control
     Dispatch([owner, name, url]() { owner->DocumentComplete(name, url); });
   };
   host.url_for = [this](const std::string& address) { return CourseUrlFor(*app_, address); };
+  host.open_outside = [this](const std::string& address) {
+    app_->platform.processes.OpenWebAddress(address);
+  };
   auto browser = std::make_unique<WebBrowser>(profile_, &widget, std::move(host));
   widget.Adopt(name, browser->view());
   return browser;

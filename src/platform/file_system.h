@@ -69,6 +69,11 @@ class FileSystem {
   // in the same folder, which is flushed to the disk and then renamed over the
   // old file. A failure at any point leaves the old file as it was.
   virtual FileStatus WriteFile(std::string_view path, std::string_view bytes) = 0;
+
+  // True when `path` names an existing file whose real place, with every link
+  // on the way followed, lies inside the real place of `folder`: what a
+  // folder serves to others must not reach out of it through a link.
+  virtual bool LiesWithin(std::string_view folder, std::string_view path) = 0;
 };
 
 // Text files in the program's code page (codepage.h) on top of the byte

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <utility>
 
@@ -276,6 +277,21 @@ FileStatus HostFileSystem::WriteFile(std::string_view path, std::string_view byt
     ::close(dir_fd);
   }
   return FileStatus::Ok;
+}
+
+bool HostFileSystem::LiesWithin(std::string_view folder, std::string_view path) {
+  auto real = [](const std::string& host) -> std::string {
+    char* resolved = ::realpath(host.c_str(), nullptr);
+    if (resolved == nullptr) return {};
+    std::string out = resolved;
+    std::free(resolved);
+    return out;
+  };
+  std::string base = real(ResolveExisting(folder));
+  std::string file = real(ResolveExisting(path));
+  if (base.empty() || file.empty() || IsDir(file)) return false;
+  if (base.back() != '/') base += '/';
+  return file.starts_with(base);
 }
 
 }  // namespace mirvane

@@ -30,6 +30,7 @@ class HostFileSystem : public FileSystem {
   std::optional<std::int64_t> LastModified(std::string_view path) override;
   FileRead ReadFile(std::string_view path) override;
   FileStatus WriteFile(std::string_view path, std::string_view bytes) override;
+  bool LiesWithin(std::string_view folder, std::string_view path) override;
 
   // The host path a path text reaches, after the lenient lookup of existing names.
   std::string ResolveExisting(std::string_view path) const;

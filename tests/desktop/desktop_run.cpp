@@ -32,6 +32,12 @@ bool RecordingHostProcesses::StartProgram(std::string_view path, ProgramWindow) 
   return true;
 }
 
+bool RecordingHostProcesses::OpenWebAddress(std::string_view address) {
+  if (!IsWebAddress(address)) return false;
+  web_addresses.emplace_back(address);
+  return true;
+}
+
 void RecordingHostProcesses::EndProgram(int status) { throw ProgramEnded{status}; }
 
 namespace {

@@ -7,6 +7,10 @@
   'use strict';
   if (window.__mirvaneFetchRoute) return;
   Object.defineProperty(window, '__mirvaneFetchRoute', {value: true});
+  // Only the course's own documents (as for the bridge).
+  var origin;
+  try { origin = String(window.location.origin); } catch (e) { return; }
+  if (origin !== 'mirvane://content' && origin !== 'mirvane://data') return;
   var original = window.fetch;
   if (typeof original !== 'function') return;
 

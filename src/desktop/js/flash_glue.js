@@ -21,6 +21,10 @@
   'use strict';
   if (window.__mirvaneFlash) return;
   Object.defineProperty(window, '__mirvaneFlash', {value: true});
+  // Only the course's own documents (as for the bridge).
+  var origin;
+  try { origin = String(window.location.origin); } catch (e) { return; }
+  if (origin !== 'mirvane://content' && origin !== 'mirvane://data') return;
 
   var BASE = 'mirvane://flash/';
   var MARK = '\u0001mirvane:';
