@@ -10,9 +10,10 @@ packages=(
   # the ones courses were laid out in, and a virtual display for its tests
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation fonts-dejavu-core xvfb xauth
-  # the Flash emulator the player ships, from npm (scripts/install-flash.sh)
-  nodejs npm
   "$@")
+# Node.js and npm install the Flash emulator the player ships
+# (scripts/install-flash.sh); a Node.js from elsewhere that brings npm serves.
+command -v npm > /dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
