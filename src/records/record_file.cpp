@@ -318,8 +318,12 @@ void RemoveEmptyRecord(App& app) {
   if (!IsSafeUserId(app.CurrentUser)) return;
   FileSystem& files = app.platform.files;
   std::string path = RecordFilePath(app, app.CurrentUser);
+  // Under the lock when it can be had. On a full disk not even the lock file
+  // can be made; the file is then removed without it, which could only race
+  // with the same new id being created elsewhere in the same moment, and
+  // such a write would have failed on that disk too.
   FileLockHold lock(files, path);
-  if (lock.status() != FileStatus::Ok) return;
+  if (lock.status() == FileStatus::Locked) return;
   FileRead read = files.ReadFile(path);
   if (read.status == FileStatus::Ok && read.bytes.empty()) files.DeleteFile(path);
 }
