@@ -23,8 +23,13 @@ bool EndsInSeparator(const std::string& folder) {
 void AnonymousRoute(App& app) {
   app.CurrentUser = kAnonymousUser;
   if (ReadRecord(app, "exists").empty()) {
-    WriteRecord(app, "exists", "1");
-    WriteRecord(app, "pwd", kAnonymousUser);
+    // The anonymous learner goes on even when this fails (told once by the
+    // record write), but leaves no empty record behind.
+    if (WriteRecord(app, "exists", "1") != FileStatus::Ok) {
+      RemoveEmptyRecord(app);
+    } else {
+      WriteRecord(app, "pwd", kAnonymousUser);
+    }
   }
   app.forms.Show("frmBackground");
 }
