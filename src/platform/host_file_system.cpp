@@ -371,6 +371,8 @@ bool HostFileSystem::LiesWithin(std::string_view folder, std::string_view path) 
   if (base.empty() || file.empty() || IsDir(file)) return false;
   if (base.back() != '/') base += '/';
   return file.starts_with(base);
+}
+
 FileStatus HostFileSystem::LockFile(std::string_view path) {
   if (!IsSafePathText(path)) return FileStatus::AccessDenied;
   std::string target = ResolveForWrite(path);
