@@ -10,43 +10,13 @@
 #include "report/report_command.h"
 #include "report/report_writers.h"
 #include "report_fixture.h"
+#include "support/csv_reader.h"
 #include "startup/app.h"
 
 namespace mirvane::report {
 namespace {
 
 using test::ReportFolder;
-
-// The fields of CSV text read back by RFC 4180 (the test's own small reader).
-std::vector<std::vector<std::string>> ReadCsv(std::string_view text) {
-  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    std::string& field = rows.back().back();
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().emplace_back();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      ++i;
-      rows.emplace_back(1);
-    } else {
-      field += c;
-    }
-  }
-  if (rows.back().size() == 1 && rows.back()[0].empty()) rows.pop_back();
-  return rows;
-}
 
 // Stored with a line feed, which the player reads as CR LF.
 constexpr const char* kStoredName = "Zoë \"Zed\" <b>O'Brien</b>, & co\nline two ";
@@ -68,7 +38,7 @@ TEST_F(Outputs, CsvHasAByteOrderMarkAndReadsBackToTheSameValues) {
   WriteCsv(Read(), out);
   const std::string csv = out.str();
   ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
-  const auto rows = ReadCsv(std::string_view(csv).substr(3));
+  const auto rows = test::ReadCsv(std::string_view(csv).substr(3));
   ASSERT_EQ(rows.size(), 3u);
   const std::vector<std::string>& header = rows[0];
   for (const auto& row : rows) ASSERT_EQ(row.size(), header.size());
