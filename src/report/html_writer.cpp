@@ -101,7 +101,7 @@ std::string CompletionChartSvg(const CourseReport& course) {
   const int n = std::max(1, s.total_objects);
   const double bar = std::clamp(560.0 / n, 2.0, 28.0);
   const double left = 40, top = 10, height = 160;
-  const double width = left + bar * n + 10;
+  const double width = std::max(left + bar * n + 10, 220.0);  // room for the legend
   const double learners = std::max(1, sum.learners);
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
                     Fixed(width, 0) + "\" height=\"" + Fixed(top + height + 34, 0) +
