@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/codepage.h"
+#include "platform/text.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "records/record_file.h"
@@ -87,19 +88,61 @@ class RecordKeys {
   int path_slot_ = 0, object_slot_ = 0, score_slot_ = 0;
 };
 
+// The usual form of an encoded value, each character's code in decimal
+// digits followed by "%", decoded without the general decoder; false for any
+// other form, which the general decoder reads.
+bool DecodeDigits(std::string_view raw, std::string& out) {
+  out.clear();
+  long code = 0;
+  bool digits = false;
+  for (const char c : raw) {
+    if (c >= '0' && c <= '9') {
+      code = code * 10 + (c - '0');
+      digits = true;
+      if (code > 0x10FFFF) return false;
+    } else if (c == '%' && digits) {
+      char32_t ch;
+      if (!CharFromCode(code, ch)) return false;
+      AppendUtf8(out, ch);
+      code = 0;
+      digits = false;
+    } else {
+      return false;
+    }
+  }
+  return !digits;
+}
+
 // A stored value as the player's record reading gives it: a value that does
 // not decode reads as empty; line feeds become CR LF and four line breaks in
 // a row two; a value beginning with the character of code 0, 8 or 9 reads "2".
-std::optional<std::string> RecordValue(std::string_view raw) {
-  std::optional<std::string> decoded = DecodeValue(raw);
-  if (!decoded) return std::nullopt;
-  std::string value = Replace(Replace(*decoded, "\n", "\r\n"), "\r\n\r\n", "\r\n");
+bool RecordValue(std::string_view raw, std::string& value) {
+  if (!DecodeDigits(raw, value)) {
+    std::optional<std::string> decoded = DecodeValue(raw);
+    if (!decoded) {
+      value.clear();
+      return false;
+    }
+    value = std::move(*decoded);
+  }
+  if (value.find('\n') != std::string::npos) {
+    value = Replace(Replace(value, "\n", "\r\n"), "\r\n\r\n", "\r\n");
+  }
   if (!value.empty()) {
     const unsigned char first = static_cast<unsigned char>(value[0]);
     if (first == 0 || first == 8 || first == 9) value = "2";
   }
-  return value;
+  return true;
 }
+
+// What reading one record needs, kept from one record to the next so that a
+// data folder of thousands of records is read without allocating for each.
+struct Scratch {
+  std::vector<std::string_view> raw;
+  std::vector<char> found;
+  std::vector<std::string> value;
+  std::vector<std::string_view> unknown_keys;
+};
 
 // The number a stored number text stands for, as the player reads it.
 long WholeValue(std::string_view text) { return static_cast<long>(WholeNumber(LeadingNumberValue(text))); }
@@ -151,6 +194,11 @@ Settings ReadSettings(App& app, Report& report, const std::string& settings_path
     total += objects;
   }
   s.total_objects = static_cast<int>(total);
+  for (std::size_t i = 0; i < s.objects_per_path.size(); ++i) {
+    for (int j = 1; j <= s.objects_per_path[i]; ++j) {
+      s.object_keys.push_back("o" + std::to_string(i + 1) + "_" + std::to_string(j));
+    }
+  }
   s.test_objects.assign(static_cast<std::size_t>(total), false);
   // Test screens are written ".n_m_p." one after the other.
   for (const std::string& id : [&] {
@@ -196,15 +244,21 @@ DateValue Date(const std::string& text, const ReadOptions& options) {
 // One learner from the text of their record; false (and a problem) when the
 // record is no learner's.
 bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_view text,
-                 const std::string& path, const ReadOptions& options, LearnerReport& learner,
-                 std::vector<Problem>& problems) {
-  std::vector<std::string_view> raw(static_cast<std::size_t>(keys.size()));
-  std::vector<bool> found(static_cast<std::size_t>(keys.size()), false);
+                 const std::string& path, const ReadOptions& options, Scratch& scratch,
+                 LearnerReport& learner, std::vector<Problem>& problems) {
+  const std::size_t slots = static_cast<std::size_t>(keys.size());
+  std::vector<std::string_view>& raw = scratch.raw;
+  std::vector<char>& found = scratch.found;
+  std::vector<std::string>& value = scratch.value;
+  std::vector<std::string_view>& unknown_keys = scratch.unknown_keys;
+  raw.assign(slots, std::string_view());
+  found.assign(slots, 0);
+  value.resize(slots);
+  unknown_keys.clear();
   int items = 0;
   int known = 0;
   ItemReader reader(text);
   std::string_view item;
-  std::vector<std::string_view> unknown_keys;
   while (reader.Next(item)) {
     if (item.empty()) continue;
     ++items;
@@ -217,7 +271,7 @@ bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_v
     }
     ++known;
     raw[static_cast<std::size_t>(slot)] = item.substr(caret + 1);  // the last item of a key wins
-    found[static_cast<std::size_t>(slot)] = true;
+    found[static_cast<std::size_t>(slot)] = 1;
   }
   if (items == 0) {
     problems.push_back({path, "empty record file (an id typed at login that never became an "
@@ -236,15 +290,9 @@ bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_v
   }
 
   int undecodable = 0;
-  std::vector<std::string> value(static_cast<std::size_t>(keys.size()));
-  for (int k = 0; k < keys.size(); ++k) {
-    if (!found[static_cast<std::size_t>(k)]) continue;
-    std::optional<std::string> v = RecordValue(raw[static_cast<std::size_t>(k)]);
-    if (!v) {
-      ++undecodable;
-      continue;
-    }
-    value[static_cast<std::size_t>(k)] = std::move(*v);
+  for (std::size_t k = 0; k < slots; ++k) {
+    value[k].clear();
+    if (found[k] && !RecordValue(raw[k], value[k])) ++undecodable;
   }
   if (value[kExists].empty()) {
     problems.push_back({path, "no account in this record (its \"exists\" entry is missing or "
@@ -287,9 +335,9 @@ bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_v
     if (status == kComplete) ++learner.complete_objects;
     const std::string& score_text = value[static_cast<std::size_t>(keys.score_slot() + o)];
     if (score_text.empty()) continue;
-    const long score = WholeValue(score_text);
+    const long score = std::min(WholeValue(score_text), 2147483647L);
     if (score > 0) {
-      learner.object_scores.emplace_back(o, score);
+      learner.object_scores.emplace_back(o, static_cast<int>(score));
       score_sum += score;
     }
   }
@@ -408,6 +456,7 @@ void ReadCourse(const Platform& platform, const std::string& folder, const ReadO
   }
 
   const RecordKeys keys(course.structure);
+  Scratch scratch;
   const std::string tracking = app.AppFolder + "tracking\\";
   for (const std::string& file : files.ListFiles(tracking, "*.tracking")) {
     const std::string path = tracking + file;
@@ -429,7 +478,8 @@ void ReadCourse(const Platform& platform, const std::string& folder, const ReadO
     LearnerReport learner;
     learner.id = id;
     learner.anonymous = id == kAnonymousLearner;
-    if (ReadLearner(keys, course.structure, text, shown, options, learner, report.problems)) {
+    if (ReadLearner(keys, course.structure, text, shown, options, scratch, learner,
+                    report.problems)) {
       course.learners.push_back(std::move(learner));
     }
   }

@@ -35,12 +35,23 @@ Columns ColumnsOf(const Report& report) {
   return c;
 }
 
-void Row(std::ostream& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out << ',';
-    out << CsvField(fields[i]);
+// Appends one field; the writers call it for every cell of thousands of
+// rows, so a field that needs no quotes is copied as it stands.
+void Field(std::string& line, std::string_view text, bool first = false) {
+  if (!first) line += ',';
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos &&
+      (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
+    line += text;
+  } else {
+    line += CsvField(text);
   }
-  out << "\r\n";
+}
+
+void Row(std::ostream& out, const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) Field(line, fields[i], i == 0);
+  line += "\r\n";
+  out << line;
 }
 
 }  // namespace
@@ -61,7 +72,9 @@ void WriteCsv(const Report& report, std::ostream& out) {
   }
   Row(out, header);
 
-  std::vector<std::string> row;
+  std::string line;
+  std::vector<std::string_view> cells;  // the status and score columns of one row
+  std::vector<std::string> numbers;     // texts the score cells point into
   for (const CourseReport& course : report.courses) {
     const CourseStructure& s = course.structure;
     // Each object's column, looked up once per course rather than per learner.
@@ -75,42 +88,52 @@ void WriteCsv(const Report& report, std::ostream& out) {
         score_column[static_cast<std::size_t>(o)] = static_cast<std::size_t>(score->second);
       }
     }
+    const std::string pass_mark = std::to_string(s.pass_mark);
+    const std::size_t object_base = static_cast<std::size_t>(columns.paths);
+    const std::size_t score_base = object_base + columns.objects.size();
     for (const LearnerReport& l : course.learners) {
-      row = {course.code,
-             l.id,
-             l.anonymous ? "yes" : "no",
-             l.name,
-             DateShown(l.first_login),
-             DateShown(l.last_login),
-             l.logins,
-             ProgressText(l.progress),
-             PercentText(l.complete_share),
-             ScoreText(l.course_score),
-             ResultText(l.result),
-             std::to_string(s.pass_mark),
-             SecondsText(l.time_seconds),
-             DurationText(l.time_seconds),
-             DateShown(l.end_date),
-             l.notes ? "yes" : "no",
-             l.bookmark ? "yes" : "no"};
-      const std::size_t base = row.size();
-      row.resize(base + static_cast<std::size_t>(columns.paths) + columns.objects.size() +
-                 columns.scores.size());
+      line.clear();
+      Field(line, course.code, true);
+      Field(line, l.id);
+      Field(line, l.anonymous ? "yes" : "no");
+      Field(line, l.name);
+      Field(line, DateShown(l.first_login));
+      Field(line, DateShown(l.last_login));
+      Field(line, l.logins);
+      Field(line, ProgressText(l.progress));
+      Field(line, PercentText(l.complete_share));
+      Field(line, ScoreText(l.course_score));
+      Field(line, ResultText(l.result));
+      Field(line, pass_mark);
+      Field(line, SecondsText(l.time_seconds));
+      Field(line, DurationText(l.time_seconds));
+      Field(line, DateShown(l.end_date));
+      Field(line, l.notes ? "yes" : "no");
+      Field(line, l.bookmark ? "yes" : "no");
+
+      cells.assign(score_base + columns.scores.size(), std::string_view());
+      numbers.clear();
+      numbers.reserve(l.object_scores.size() + l.odd_values.size());
+      const auto status = [&](const std::string& key, char c) -> std::string_view {
+        if (c != kOddStatus) return StatusText(c);
+        numbers.push_back(StatusShown(l, key, c));
+        return numbers.back();
+      };
       for (std::size_t i = 0; i < l.path_status.size(); ++i) {
-        row[base + i] = StatusShown(l, "l" + std::to_string(i + 1), l.path_status[i]);
+        cells[i] = status("l" + std::to_string(i + 1), l.path_status[i]);
       }
-      const std::size_t object_base = base + static_cast<std::size_t>(columns.paths);
       for (int o = 0; o < s.total_objects; ++o) {
-        const std::size_t at = object_base + object_column[static_cast<std::size_t>(o)];
-        const char status = l.object_status[static_cast<std::size_t>(o)];
-        row[at] = status == kOddStatus ? StatusShown(l, ObjectKey(s, o), status) : StatusText(status);
+        const char c = l.object_status[static_cast<std::size_t>(o)];
+        cells[object_base + object_column[static_cast<std::size_t>(o)]] =
+            c == kOddStatus ? status(ObjectKey(s, o), c) : std::string_view(StatusText(c));
       }
-      const std::size_t score_base = object_base + columns.objects.size();
       for (const auto& [o, score] : l.object_scores) {
-        const std::size_t at = score_base + score_column[static_cast<std::size_t>(o)];
-        row[at] = std::to_string(score);
+        numbers.push_back(std::to_string(score));
+        cells[score_base + score_column[static_cast<std::size_t>(o)]] = numbers.back();
       }
-      Row(out, row);
+      for (std::string_view cell : cells) Field(line, cell);
+      line += "\r\n";
+      out << line;
     }
   }
 }

@@ -182,26 +182,32 @@ std::string ScoreChartSvg(const CourseReport& course) {
 
 std::string LearnerDetailHtml(const CourseReport& course, const LearnerReport& l) {
   const CourseStructure& s = course.structure;
+  // One line per lesson path: its status, its objects' statuses as one mark
+  // each, and the scores by object number; compact, as a report holds
+  // thousands of learners of hundreds of objects.
   std::string html = "<table class=\"detail\"><tr><th>lesson path</th><th>status</th>"
-                     "<th>learning objects (status, score)</th></tr>";
+                     "<th>objects (. not begun, b begun, C complete)</th><th>scores</th></tr>";
   std::size_t next_score = 0;
   for (std::size_t p = 0; p < s.objects_per_path.size(); ++p) {
     const std::string key = "l" + std::to_string(p + 1);
     html += "<tr><td>" + std::to_string(p + 1) + "</td><td>" +
-            HtmlEscape(StatusShown(l, key, l.path_status[p])) + "</td><td>";
+            HtmlEscape(StatusShown(l, key, l.path_status[p])) + "</td><td class=\"status\">";
+    std::string scores;
     for (int j = 0; j < s.objects_per_path[p]; ++j) {
       const int o = s.first_object[p] + j;
-      if (j > 0) html += "; ";
-      html += std::to_string(j + 1) + ": " +
-              HtmlEscape(StatusShown(l, ObjectKey(s, o), l.object_status[static_cast<std::size_t>(o)]));
+      html += StatusGlyph(l.object_status[static_cast<std::size_t>(o)]);
       while (next_score < l.object_scores.size() && l.object_scores[next_score].first < o) ++next_score;
       if (next_score < l.object_scores.size() && l.object_scores[next_score].first == o) {
-        html += " (" + std::to_string(l.object_scores[next_score].second) + ")";
+        if (!scores.empty()) scores += ' ';
+        scores += std::to_string(j + 1) + ":" + std::to_string(l.object_scores[next_score].second);
       }
     }
-    html += "</td></tr>";
+    html += "</td><td>" + scores + "</td></tr>";
   }
   html += "</table>";
+  for (const auto& [key, value] : l.odd_values) {
+    html += "<p>" + HtmlEscape(key) + " holds " + HtmlEscape(value) + " (marked ?)</p>";
+  }
   if (!l.lesson_location.empty()) {
     html += "<p>Bookmark: " + HtmlEscape(l.lesson_location) + "</p>";
   }

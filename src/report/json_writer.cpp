@@ -40,17 +40,37 @@ void Learner(const CourseReport& course, const LearnerReport& l, std::ostream& o
         << JsonString(StatusShown(l, key, l.path_status[i]));
   }
   out << "},\"objects\":{";
+  // Thousands of learners of hundreds of objects: the object's key (digits
+  // and "_" only) and the status words need no escaping.
+  std::string objects;
+  objects.reserve(static_cast<std::size_t>(s.total_objects) * 20);
   for (int o = 0; o < s.total_objects; ++o) {
+    const char c = l.object_status[static_cast<std::size_t>(o)];
     const std::string key = ObjectKey(s, o);
-    out << (o ? "," : "") << JsonString(key) << ":"
-        << JsonString(StatusShown(l, key, l.object_status[static_cast<std::size_t>(o)]));
+    if (o) objects += ',';
+    objects += '"';
+    objects += key;
+    objects += "\":";
+    if (c == kOddStatus) {
+      objects += JsonString(StatusShown(l, key, c));
+    } else {
+      objects += '"';
+      objects += StatusText(c);
+      objects += '"';
+    }
   }
-  out << "},\"scores\":{";
+  out << objects << "},\"scores\":{";
+  objects.clear();
   bool first = true;
   for (const auto& [o, score] : l.object_scores) {
-    out << (first ? "" : ",") << JsonString(ObjectKey(s, o)) << ":" << score;
+    if (!first) objects += ',';
+    objects += '"';
+    objects += ObjectKey(s, o);
+    objects += "\":";
+    objects += std::to_string(score);
     first = false;
   }
+  out << objects;
   out << "}}";
 }
 

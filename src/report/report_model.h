@@ -44,7 +44,7 @@ struct LearnerReport {
   std::string object_status;  // one per learning object, in course order
   std::vector<std::pair<std::string, std::string>> odd_values;  // key, stored text
   // Scores above 0 by object index in course order.
-  std::vector<std::pair<int, long>> object_scores;
+  std::vector<std::pair<int, int>> object_scores;
   std::optional<long> course_score;
   Result result = Result::None;
   std::optional<double> time_seconds;
@@ -65,6 +65,8 @@ struct CourseStructure {
   long pass_mark = 70;
   // Index of the first object of each lesson path in course order.
   std::vector<int> first_object;
+  // "o<n>_<m>" of each object in course order.
+  std::vector<std::string> object_keys;
 };
 
 // Lesson path and object numbers (from 1) of an object index.

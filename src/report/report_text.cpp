@@ -89,6 +89,9 @@ std::string PercentText(double share) {
 }
 
 std::string ObjectKey(const CourseStructure& s, int index) {
+  if (index >= 0 && index < static_cast<int>(s.object_keys.size())) {
+    return s.object_keys[static_cast<std::size_t>(index)];
+  }
   auto [path, object] = ObjectNumbers(s, index);
   return "o" + std::to_string(path) + "_" + std::to_string(object);
 }

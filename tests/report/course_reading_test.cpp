@@ -97,7 +97,7 @@ TEST(CourseReadingTest, EveryColumnForLearnersAtEveryStage) {
   EXPECT_TRUE(Find(r, "done")->notes);
   EXPECT_EQ(DurationText(Find(r, "done")->time_seconds), "1:02:05");
   EXPECT_EQ(DateShown(Find(r, "passed")->end_date), "2026-12-12 13:05:00");
-  EXPECT_EQ(Find(r, "passed")->object_scores, (std::vector<std::pair<int, long>>{{2, 85}}));
+  EXPECT_EQ(Find(r, "passed")->object_scores, (std::vector<std::pair<int, int>>{{2, 85}}));
 
   const CourseSummary& s = r.courses[0].summary;
   EXPECT_EQ(s.learners, 10);
@@ -132,7 +132,7 @@ TEST(CourseReadingTest, StoredKeyFormsAndValueRules) {
   EXPECT_EQ(l->object_status[0], kComplete);  // a value beginning with a tab reads "2"
   EXPECT_EQ(l->object_status[1], kOddStatus);
   EXPECT_EQ(StatusShown(*l, "o1_2", l->object_status[1]), "7");
-  EXPECT_EQ(l->object_scores, (std::vector<std::pair<int, long>>{{12, 50}}));
+  EXPECT_EQ(l->object_scores, (std::vector<std::pair<int, int>>{{12, 50}}));
 }
 
 // The settings copy is read as the player reads its settings file.
