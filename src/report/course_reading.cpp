@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/codepage.h"
@@ -456,33 +457,57 @@ void ReadCourse(const Platform& platform, const std::string& folder, const ReadO
   }
 
   const RecordKeys keys(course.structure);
-  Scratch scratch;
   const std::string tracking = app.AppFolder + "tracking\\";
-  for (const std::string& file : files.ListFiles(tracking, "*.tracking")) {
-    const std::string path = tracking + file;
-    const std::string shown = files.DisplayPath(path);
-    const std::string id = file.substr(0, file.size() - kRecordExtension.size());
-    if (!IsSafeUserId(id)) {
-      report.problems.push_back({shown, "the learner id \"" + id +
-                                            "\" is not a valid file name for the player; skipped"});
-      continue;
+  const std::vector<std::string> names = files.ListFiles(tracking, "*.tracking");
+
+  // Each record is read on its own, so the records are shared out between
+  // the processor's cores; each file's learner and problems keep their place.
+  struct Read {
+    std::optional<LearnerReport> learner;
+    std::vector<Problem> problems;
+  };
+  std::vector<Read> reads(names.size());
+  const auto read_some = [&](std::size_t first, std::size_t step) {
+    Scratch scratch;
+    for (std::size_t i = first; i < names.size(); i += step) {
+      const std::string& file = names[i];
+      const std::string path = tracking + file;
+      const std::string shown = files.DisplayPath(path);
+      const std::string id = file.substr(0, file.size() - kRecordExtension.size());
+      if (!IsSafeUserId(id)) {
+        reads[i].problems.push_back(
+            {shown, "the learner id \"" + id + "\" is not a valid file name for the player; skipped"});
+        continue;
+      }
+      FileRead read = files.ReadFile(path);
+      if (read.status != FileStatus::Ok) {
+        reads[i].problems.push_back(
+            {shown, std::string("cannot be read (") + FileStatusText(read.status) + "); skipped"});
+        continue;
+      }
+      const std::string text = DecodeText(read.bytes, TextEncoding::Ansi);
+      read.bytes = std::string();
+      LearnerReport learner;
+      learner.id = id;
+      learner.anonymous = id == kAnonymousLearner;
+      if (ReadLearner(keys, course.structure, text, shown, options, scratch, learner,
+                      reads[i].problems)) {
+        reads[i].learner = std::move(learner);
+      }
     }
-    FileRead read = files.ReadFile(path);
-    if (read.status != FileStatus::Ok) {
-      report.problems.push_back(
-          {shown, std::string("cannot be read (") + FileStatusText(read.status) + "); skipped"});
-      continue;
-    }
-    const std::string text = DecodeText(read.bytes, TextEncoding::Ansi);
-    read.bytes = std::string();
-    LearnerReport learner;
-    learner.id = id;
-    learner.anonymous = id == kAnonymousLearner;
-    if (ReadLearner(keys, course.structure, text, shown, options, scratch, learner,
-                    report.problems)) {
-      course.learners.push_back(std::move(learner));
-    }
+  };
+  const std::size_t threads =
+      names.size() < 64 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(read_some, t, threads);
+  read_some(0, threads);
+  for (std::thread& helper : helpers) helper.join();
+  course.learners.reserve(reads.size());
+  for (Read& r : reads) {
+    if (r.learner) course.learners.push_back(std::move(*r.learner));
+    for (Problem& p : r.problems) report.problems.push_back(std::move(p));
   }
+  reads = {};
   Summarise(course);
 
   const std::string issues = app.AppFolder + "issues\\";

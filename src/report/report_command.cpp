@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/codepage.h"
 #include "platform/text.h"
@@ -110,9 +112,8 @@ bool InsideDataFolder(const std::string& file, const std::vector<std::string>& f
   return false;
 }
 
-template <typename Write>
 bool WriteOutput(const std::string& file, const std::vector<std::string>& folders, std::ostream& out,
-                 std::ostream& err, Write write) {
+                 std::ostream& err, const std::function<void(std::ostream&)>& write) {
   if (file == "-") {
     write(out);
     out.flush();
@@ -137,20 +138,38 @@ bool WriteOutput(const std::string& file, const std::vector<std::string>& folder
 
 int WriteOutputs(const Platform& platform, const CommandLine& command, const Session& session,
                  std::ostream& out, std::ostream& err) {
-  bool ok = true;
   const Report& report = session.report;
-  if (!command.csv.empty()) {
-    ok &= WriteOutput(command.csv, session.folders, out, err,
-                      [&](std::ostream& s) { WriteCsv(report, s); });
+  const std::string made = MadeText(platform);
+  struct Output {
+    const std::string* file;
+    std::function<void(std::ostream&)> write;
+  };
+  const Output outputs[] = {
+      {&command.csv, [&](std::ostream& s) { WriteCsv(report, s); }},
+      {&command.html, [&](std::ostream& s) { WriteHtml(report, made, s); }},
+      {&command.json, [&](std::ostream& s) { WriteJson(report, s); }},
+  };
+  // Files are written side by side (each only reads the report); standard
+  // output and the messages stay in this thread, in order.
+  std::ostringstream messages[3];
+  bool written[3] = {true, true, true};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < 3; ++i) {
+    const Output& o = outputs[i];
+    if (o.file->empty()) continue;
+    if (*o.file == "-") {
+      written[i] = WriteOutput(*o.file, session.folders, out, err, o.write);
+    } else {
+      writers.emplace_back([&, i] {
+        written[i] = WriteOutput(*outputs[i].file, session.folders, out, messages[i], outputs[i].write);
+      });
+    }
   }
-  if (!command.html.empty()) {
-    const std::string made = MadeText(platform);
-    ok &= WriteOutput(command.html, session.folders, out, err,
-                      [&](std::ostream& s) { WriteHtml(report, made, s); });
-  }
-  if (!command.json.empty()) {
-    ok &= WriteOutput(command.json, session.folders, out, err,
-                      [&](std::ostream& s) { WriteJson(report, s); });
+  for (std::thread& w : writers) w.join();
+  bool ok = true;
+  for (int i = 0; i < 3; ++i) {
+    err << messages[i].str();
+    ok = ok && written[i];
   }
   if (command.text || !command.HasOutput()) WriteText(report, out);
   if (!ok) return kExitNoReport;

@@ -140,6 +140,24 @@ void ReportWindow::SelectCourse(int index) { courses_->setCurrentRow(index); }
 
 void ReportWindow::SelectLearner(int row) { learners_->selectRow(row); }
 
+namespace {
+QStringList Texts(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+}  // namespace
+
+QStringList ReportWindow::CourseNames() const { return Texts(courses_); }
+QStringList ReportWindow::IssueReportNames() const { return Texts(issues_); }
+QStringList ReportWindow::ProblemLines() const { return Texts(problems_); }
+int ReportWindow::LearnerRows() const { return learners_->rowCount(); }
+QString ReportWindow::LearnerCell(int row, int column) const {
+  const QTableWidgetItem* item = learners_->item(row, column);
+  return item == nullptr ? QString() : item->text();
+}
+QString ReportWindow::DetailText() const { return detail_->toPlainText(); }
+
 const CourseReport* ReportWindow::CurrentCourse() const {
   const int row = courses_->currentRow();
   if (row < 0 || row >= course_count()) return nullptr;
@@ -245,14 +263,14 @@ void ReportWindow::ShowLearner() {
   const LearnerReport& l = c->learners[static_cast<std::size_t>(index)];
   std::string html = "<h3>" + HtmlEscape(l.id) + (l.anonymous ? " (anonymous learner)" : "") +
                      (l.name.empty() ? "" : " &mdash; " + HtmlEscape(l.name)) + "</h3><p>";
-  html += "First login: " + HtmlEscape(l.first_login.text) + "; last login: " +
-          HtmlEscape(l.last_login.text) + "; logins: " + HtmlEscape(l.logins) + "<br>";
+  html += "First login: " + HtmlEscape(DateShown(l.first_login)) + "; last login: " +
+          HtmlEscape(DateShown(l.last_login)) + "; logins: " + HtmlEscape(l.logins) + "<br>";
   html += "Progress: " + std::string(ProgressText(l.progress)) + ", " + PercentText(l.complete_share) +
           "% of the learning objects complete; course score: " +
           (l.course_score ? std::to_string(*l.course_score) : std::string("none")) +
           (l.result != Result::None ? std::string(" (") + ResultText(l.result) + ")" : "") + "<br>";
   html += "Time spent: " + (l.time_seconds ? DurationText(l.time_seconds) : std::string("-")) +
-          "; end date: " + HtmlEscape(l.end_date.text) + "; notes: " + (l.notes ? "yes" : "no") +
+          "; end date: " + HtmlEscape(DateShown(l.end_date)) + "; notes: " + (l.notes ? "yes" : "no") +
           "</p>";
   html += LearnerDetailHtml(*c, l);
   detail_->setHtml(Q(html));

@@ -31,6 +31,13 @@ class ReportWindow : public QMainWindow {
   int course_count() const;
   void SelectCourse(int index);
   void SelectLearner(int row);
+  // What the window shows, for the tests.
+  QStringList CourseNames() const;
+  QStringList IssueReportNames() const;
+  int LearnerRows() const;
+  QString LearnerCell(int row, int column) const;
+  QString DetailText() const;
+  QStringList ProblemLines() const;
 
  private:
   void Fill();
