@@ -260,7 +260,14 @@ FileStatus HostFileSystem::CopyFile(std::string_view from, std::string_view to) 
   if (!IsSafePathText(from) || !IsSafePathText(to)) return FileStatus::AccessDenied;
   FileRead source = ReadFile(from);
   if (source.status != FileStatus::Ok) return source.status;
-  return WriteFile(to, source.bytes);
+  FileStatus written = WriteFile(to, source.bytes);
+  // A copied program (the report viewer start-up places) must stay one.
+  struct stat st {};
+  if (written == FileStatus::Ok && ::stat(ResolveExisting(from).c_str(), &st) == 0 &&
+      (st.st_mode & 0111) != 0) {
+    ::chmod(ResolveExisting(to).c_str(), st.st_mode & 0777);
+  }
+  return written;
 }
 
 FileStatus HostFileSystem::DeleteFile(std::string_view path) {

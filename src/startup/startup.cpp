@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/program_path.h"
 #include "records/record_file.h"
 #include "startup/settings.h"
 
@@ -72,7 +73,10 @@ void Startup(App& app) {
   }
   files.CreateFolder(app.DataFolder);
   for (const char* name : kReportViewerFiles) {
-    files.CopyFile(app.AppFolder + name, app.DataFolder + "..\\" + name);
+    // On a host whose programs carry no ".exe", the viewer is the file without it.
+    const std::string from = ResolveProgramPath(
+        app.AppFolder + name, [&files](std::string_view path) { return files.FileExists(path); });
+    files.CopyFile(from, app.DataFolder + "..\\" + from.substr(app.AppFolder.size()));
   }
   if (!EndsInSeparator(app.DataFolder)) app.DataFolder += '\\';
   files.CopyFile(app.AppFolder + kSettingsFileName, app.DataFolder + kSettingsFileName);

@@ -93,6 +93,22 @@ TEST_F(StartupTest, DataPathIsCreatedOneLevelAndReportViewerFilesAreCopied) {
   EXPECT_TRUE(files.FileExists("D:\\data\\ABC.coursedata\\mirvane.ini"));
 }
 
+// On POSIX the viewer's program carries no ".exe", as the player resolves
+// program names; it is placed under its own name and stays a program.
+TEST_F(StartupTest, AReportViewerWithoutExeIsPlacedAsAProgram) {
+  t.WriteSettings("coursecode=ABC\r\ndatapath=D:\\data\\\r\n");
+  PutFile("C:\\Courses\\ABC\\brevant", "#!/bin/sh\n");
+  std::filesystem::permissions(t.host.HostPath("C:\\Courses\\ABC\\brevant"),
+                               std::filesystem::perms::owner_all);
+  PutFile("C:\\Courses\\ABC\\brevant.ini", "viewer settings");
+  Startup(app);
+  EXPECT_EQ(t.FileBytes("D:\\data\\brevant"), "#!/bin/sh\n");
+  EXPECT_FALSE(files.FileExists("D:\\data\\brevant.exe"));
+  EXPECT_EQ(t.FileBytes("D:\\data\\brevant.ini"), "viewer settings");
+  const auto perms = std::filesystem::status(t.host.HostPath("D:\\data\\brevant")).permissions();
+  EXPECT_NE(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+}
+
 TEST_F(StartupTest, DeepDataPathIsNotCreatedAndTheFirstRecordAccessReportsE5) {
   t.WriteSettings("coursecode=ABC\r\ndatapath=D:\\deep\\er\\\r\nshowlogin=false\r\n");
   EXPECT_THROW(Startup(app), ProgramEnded);
