@@ -10,6 +10,8 @@ packages=(
   # the ones courses were laid out in, and a virtual display for its tests
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation fonts-dejavu-core xvfb xauth
+  # the report's test renders its pages in a browser and reads its CSV back
+  chromium python3
   "$@")
 # Node.js and npm install the Flash emulator the player ships
 # (scripts/install-flash.sh); a Node.js from elsewhere that brings npm serves.

@@ -39,10 +39,14 @@ QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent) {
   QWebEngineSettings* settings = profile_->settings();
   settings->setDefaultTextEncoding("windows-1252");
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-  // Course pages read their course through the program's scheme, never the
+  // The course's frames script each other (the engine counts the program's
+  // scheme as local). What course pages may read is decided by the scheme
+  // handler and the pages' request gate (web_browser.h): never the
   // computer's files.
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  // Outside pages load in the course's frames; cross-origin rules still hold
+  // for what a course page reads of them.
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
   settings->setAttribute(QWebEngineSettings::ShowScrollBars, true);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   // Movies start, with their sound, without a click.

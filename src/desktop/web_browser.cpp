@@ -83,7 +83,8 @@ const QString& BridgeScript() {
 
 CoursePage::CoursePage(QWebEngineProfile* profile, QObject* parent, WebBrowser& owner, bool popup)
     : QWebEnginePage(profile, parent), owner_(&owner), popup_(popup) {
-  setUrlRequestInterceptor(new RequestGate(*this));
+  gate_ = new RequestGate(*this);
+  setUrlRequestInterceptor(gate_);
 }
 
 void CoursePage::RequestGate::interceptRequest(QWebEngineUrlRequestInfo& info) {
@@ -99,7 +100,12 @@ void CoursePage::RequestGate::interceptRequest(QWebEngineUrlRequestInfo& info) {
 
 bool CoursePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) {
   if (owner_ == nullptr) return false;  // a window that is gone opens nothing
-  if (popup_) return owner_->OnPopupNavigation(this, url);
+  if (popup_) {
+    // The engine gives a new window a page of its own after createWindow:
+    // the gate goes with it before its first request.
+    setUrlRequestInterceptor(gate_);
+    return owner_->OnPopupNavigation(this, url);
+  }
   return owner_->OnNavigation(url, is_main_frame);
 }
 

@@ -78,6 +78,7 @@ class CoursePage : public QWebEnginePage {
 
   WebBrowser* owner_;
   bool popup_;
+  RequestGate* gate_ = nullptr;
 };
 
 // What the browser needs from the window layer.
