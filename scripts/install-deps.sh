@@ -12,7 +12,12 @@ packages=(
   fonts-liberation fonts-dejavu-core xvfb xauth
   # its tests under real window managers, with real input and X queries
   openbox metacity x11-utils xdotool libxcb1-dev
+  # the report's test renders its pages in a browser and reads its CSV back
+  chromium python3
   "$@")
+# Node.js and npm install the Flash emulator the player ships
+# (scripts/install-flash.sh); a Node.js from elsewhere that brings npm serves.
+command -v npm > /dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -24,3 +29,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -q
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+"$(dirname "$0")/install-flash.sh"

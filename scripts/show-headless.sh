@@ -24,5 +24,14 @@ shoot 2-new-account-question
 xdotool key Return
 sleep 8
 shoot 3-player
+# Object 1 of lesson path 1 (its Start button on the menu), then Next twice:
+# its third screen is a Flash screen, whose movie shows the phrases.
+xdotool mousemove 643 380 click 1
+sleep 3
+xdotool mousemove 970 383 click 1
+sleep 3
+xdotool mousemove 970 383 click 1
+sleep 5
+shoot 4-flash-screen
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

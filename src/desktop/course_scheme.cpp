@@ -4,6 +4,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "desktop/flash_emulator.h"
 #include "platform/text.h"
 
 namespace mirvane {
@@ -96,13 +97,52 @@ QByteArray WithTrustedTypesPolicy(const QByteArray& html) {
   return kPolicy + html;
 }
 
+bool MayRead(const App& app, FileSystem& files, const QUrl& url, const QUrl& initiator,
+             const std::string& path) {
+  // The program itself (no initiator) opens both folders. Course pages read
+  // the content folder; the review window's pages, made from the course's
+  // screens, read their own folder and the content folder.
+  const QString from = initiator.isEmpty() ? QString() : initiator.scheme() + "://" + initiator.host();
+  const QString content = QString(kCourseScheme) + "://content";
+  const QString data = QString(kCourseScheme) + "://data";
+  const bool program = initiator.isEmpty();
+  if (url.host() == "content") {
+    if (!program && from != content && from != data) return false;
+    // A data folder placed inside the content folder stays the learners' own.
+    if (!app.DataFolder.empty() && files.LiesWithin(app.DataFolder, path)) return false;
+    return files.LiesWithin(app.ContentFolder, path);
+  }
+  if (url.host() == "data") {
+    if (!program && from != data) return false;
+    // Only the review window's pages (a screen page beside the folders, the
+    // review files): never the learners' records, their comments, the
+    // settings copy or the tester's marker.
+    std::string rest = Comparable(path.substr(std::min(path.size(), app.DataFolder.size())));
+    bool screen_page = rest.find('/') == std::string::npos &&
+                       (EndsWith(rest, ".htm") || EndsWith(rest, ".html"));
+    if (!screen_page && !rest.starts_with("issues/")) return false;
+    return files.LiesWithin(app.DataFolder, path);
+  }
+  return false;
+}
+
 void CourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-  std::string path = CoursePathFor(app_, job->requestUrl());
-  if (path.empty()) {
+  // The emulator's files come from the installation, on a host of their own.
+  if (job->requestUrl().host() == kFlashHost) return ServeFlashEmulator(job);
+  const QUrl url = job->requestUrl();
+  if (url.host() == "dropped") {
+    // A navigation the player cancelled after it had begun: aborted, the
+    // frame keeps what it shows.
+    job->fail(QWebEngineUrlRequestJob::RequestAborted);
+    return;
+  }
+  std::string path = CoursePathFor(app_, url);
+  FileSystem& files = app_.platform.files;
+  if (path.empty() || !MayRead(app_, files, url, job->initiator(), path)) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
-  FileRead read = app_.platform.files.ReadFile(path);
+  FileRead read = files.ReadFile(path);
   if (read.status != FileStatus::Ok) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;

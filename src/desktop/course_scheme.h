@@ -28,6 +28,16 @@ QUrl CourseUrlFor(const App& app, const std::string& address);
 // (a ".." or a host other than content and data).
 std::string CoursePathFor(const App& app, const QUrl& url);
 
+// Whether a request for `url` (naming `path`) started by a document of
+// `initiator` (empty: the program itself) may be served. Course pages read
+// the content folder and nothing else; the review window's pages read the
+// screen pages and the "issues" folder of the data folder, and the content
+// folder; a file whose
+// real place (links followed) lies outside its folder, and anything inside
+// the data folder through the content host, is served to nobody.
+bool MayRead(const App& app, FileSystem& files, const QUrl& url, const QUrl& initiator,
+             const std::string& path);
+
 // Puts the policy element at the start of the page's head.
 QByteArray WithTrustedTypesPolicy(const QByteArray& html);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 #include <QWebEngineProfile>
@@ -11,6 +12,7 @@
 #include <QWebEngineSettings>
 
 #include "desktop/course_scheme.h"
+#include "desktop/flash_emulator.h"
 #include "desktop/form_widget.h"
 #include "desktop/web_browser.h"
 
@@ -25,21 +27,40 @@ QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent) {
   bridge.setWorldId(QWebEngineScript::MainWorld);
   bridge.setRunsOnSubFrames(true);
   profile_->scripts()->insert(bridge);
+  if (FlashEmulatorInstalled()) {
+    // Without the emulator's files pages show their movies' fallback content.
+    QWebEngineScript flash;
+    flash.setName("mirvane-flash");
+    flash.setSourceCode(FlashPageScript());
+    flash.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    flash.setWorldId(QWebEngineScript::MainWorld);
+    flash.setRunsOnSubFrames(true);
+    profile_->scripts()->insert(flash);
+  }
   QWebEngineSettings* settings = profile_->settings();
   settings->setDefaultTextEncoding("windows-1252");
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+  // The course's frames script each other (the engine counts the program's
+  // scheme as local). What course pages may read is decided by the scheme
+  // handler and the pages' request gate (web_browser.h): never the
+  // computer's files.
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  // Outside pages load in the course's frames; cross-origin rules still hold
+  // for what a course page reads of them.
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
   settings->setAttribute(QWebEngineSettings::ShowScrollBars, true);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  // Movies start, with their sound, without a click.
+  settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
 }
 
 QtWindowSystem::~QtWindowSystem() {
-  // The pages go before the profile they were made with. An owned window is
-  // a child of its owner's widget and goes with it.
-  std::vector<QPointer<FormWidget>> all;
-  for (const auto& [form, widget] : widgets_) all.emplace_back(widget);
-  for (const QPointer<FormWidget>& widget : all) delete widget.data();
+  // The pages go before the profile they were made with.
+  // A window still open with an owner goes with its owner: each is deleted once.
+  std::vector<QPointer<FormWidget>> open;
+  for (const auto& [form, widget] : widgets_) open.emplace_back(widget);
   widgets_.clear();
+  for (const auto& widget : open) delete widget.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -82,6 +103,9 @@ std::unique_ptr<Browser> QtWindowSystem::CreateBrowser(Form& form, const Control
     Dispatch([owner, name, url]() { owner->DocumentComplete(name, url); });
   };
   host.url_for = [this](const std::string& address) { return CourseUrlFor(*app_, address); };
+  host.open_outside = [this](const std::string& address) {
+    app_->platform.processes.OpenWebAddress(address);
+  };
   auto browser = std::make_unique<WebBrowser>(profile_, &widget, std::move(host));
   widget.Adopt(name, browser->view());
   return browser;

@@ -1,10 +1,16 @@
 #include "desktop/web_browser.h"
 
 #include <QEventLoop>
+#include <algorithm>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QThread>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
+
+#include "desktop/course_scheme.h"
 
 namespace mirvane {
 
@@ -35,98 +41,97 @@ QString JsString(const std::string& text) {
   return out + "\"";
 }
 
+// MIRVANE_TRACE_BROWSER=1 prints every address the pages open, for course authors.
+void Trace(const char* what, const std::string& address) {
+  static const bool on = qEnvironmentVariableIsSet("MIRVANE_TRACE_BROWSER");
+  if (on) qInfo("%s %s", what, address.c_str());
+}
+
+// A script that runs `body` with `d` bound to the document of `w` only when
+// that document is the course's own: nothing of the learner is ever written
+// into outside content.
+QString InCourseDocument(const QString& w, const QString& body) {
+  return QString("(function(){try{var w=%1;if(!w)return;var o=w.location.origin;"
+                 "if(o!=='mirvane://content'&&o!=='mirvane://data')return;var d=w.document;%2}"
+                 "catch(e){}})();")
+      .arg(w, body);
+}
+
 }  // namespace
 
-const char* BridgeScript() {
-  return R"JS(
-(function () {
-  'use strict';
-  if (window.__mirvaneBridge) return;
-  Object.defineProperty(window, '__mirvaneBridge', {value: true});
-  var MARK = '\u0001mirvane:';
-  // Kept before any page script can replace them.
-  var ask = window.prompt.bind(window);
-  var tell = console.debug.bind(console);
-  function depth(error) {
-    return String(error.stack || '').split('\n').filter(function (l) {
-      return /^\s+at /.test(l);
-    }).length;
-  }
-  if (window.trustedTypes && window.trustedTypes.createPolicy) {
-    try {
-      window.trustedTypes.createPolicy('default', {
-        createHTML: function (s) { return s; },
-        createScriptURL: function (s) { return s; },
-        createScript: function (s) {
-          // A script address runs with nothing but this function on the stack;
-          // eval, Function and timers are called from page code.
-          if (depth(new Error()) > 1) return s;
-          return ask(MARK + 'navigate', 'javascript:' + s) === 'go' ? s : null;
-        }
-      });
-    } catch (e) {}
-  }
-  // A window opened on a script address would run it in a blank window that
-  // asks nobody: the player is asked here, and the code runs in this page.
-  var open = window.open;
-  window.open = function (url) {
-    var text = String(url === undefined ? '' : url);
-    var m = /^\s*javascript:([\s\S]*)$/i.exec(text);
-    if (!m) return open.apply(window, arguments);
-    var code = m[1];
-    try { code = decodeURIComponent(code); } catch (e) {}
-    if (ask(MARK + 'navigate', 'javascript:' + code) === 'go') (0, eval)(code);
-    return null;
-  };
-  window.addEventListener('load', function () {
-    // The top page's body as it stands goes first, so that the player reads
-    // it when it hears of the completed load; later changes follow.
-    if (window === window.top && document.body) {
-      var pending = false;
-      var report = function () {
-        pending = false;
-        tell(MARK + 'body ' + document.body.innerHTML);
-      };
-      report();
-      new MutationObserver(function () {
-        if (!pending) { pending = true; setTimeout(report, 30); }
-      }).observe(document.body, {subtree: true, childList: true, characterData: true, attributes: true});
-    }
-    tell(MARK + 'complete ' + location.href);
-  });
-})();
-)JS";
+bool IsCourseOrigin(const QUrl& origin) {
+  return origin.scheme() == kCourseScheme &&
+         (origin.host() == "content" || origin.host() == "data");
+}
+
+bool IsOutsideAddress(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ws" ||
+         scheme == "wss" || scheme == "mailto";
+}
+
+QUrl DroppedNavigationUrl() { return QUrl(QString(kCourseScheme) + "://dropped/"); }
+
+const QString& BridgeScript() {
+  static const QString script = [] {
+    QFile file(":/js/bridge.js");
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+  }();
+  return script;
 }
 
 CoursePage::CoursePage(QWebEngineProfile* profile, QObject* parent, WebBrowser& owner, bool popup)
-    : QWebEnginePage(profile, parent), owner_(&owner), popup_(popup) {}
+    : QWebEnginePage(profile, parent), owner_(&owner), popup_(popup) {
+  gate_ = new RequestGate(*this);
+  setUrlRequestInterceptor(gate_);
+}
 
-bool CoursePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+void CoursePage::RequestGate::interceptRequest(QWebEngineUrlRequestInfo& info) {
+  // The engine asks on the thread of the page; anywhere else nothing of the
+  // player may run, and a deferred navigation is not let through.
+  if (QThread::currentThread() != page_.thread()) {
+    if (IsOutsideAddress(info.requestUrl())) return;
+    info.block(true);
+    return;
+  }
+  if (page_.owner_ != nullptr) page_.owner_->OnRequest(info, page_.popup_);
+}
+
+bool CoursePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) {
   if (owner_ == nullptr) return false;  // a window that is gone opens nothing
-  if (popup_) return owner_->OnPopupNavigation(this, url);
-  return owner_->OnNavigation(url);
+  if (popup_) {
+    // The engine gives a new window a page of its own after createWindow:
+    // the gate goes with it before its first request.
+    setUrlRequestInterceptor(gate_);
+    return owner_->OnPopupNavigation(this, url);
+  }
+  return owner_->OnNavigation(url, is_main_frame);
 }
 
 bool CoursePage::javaScriptPrompt(const QUrl& origin, const QString& message,
                                   const QString& default_value, QString* result) {
-  if (message == QString(kMark) + "navigate") {
-    bool go = owner_ != nullptr && owner_->OnScriptAddress(default_value.toStdString());
-    *result = go ? "go" : "cancel";
+  const QString mark(kMark);
+  if (!message.startsWith(mark)) {
+    return QWebEnginePage::javaScriptPrompt(origin, message, default_value, result);
+  }
+  // A marked prompt is never shown. The player answers only its course.
+  *result = "cancel";
+  if (owner_ == nullptr) return true;
+  if (!IsCourseOrigin(origin)) {
+    Trace("refused", (origin.toString() + " " + message.mid(mark.size()) + " " + default_value)
+                         .toStdString());
     return true;
   }
-  return QWebEnginePage::javaScriptPrompt(origin, message, default_value, result);
-}
-
-void CoursePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message,
-                                          int, const QString&) {
-  const QString mark(kMark);
-  if (owner_ == nullptr || !message.startsWith(mark)) return;
-  QString rest = message.mid(mark.size());
-  if (rest.startsWith("complete ")) {
-    owner_->OnComplete(rest.mid(9).toStdString());
-  } else if (rest.startsWith("body ") && !popup_) {
-    owner_->OnBody(rest.mid(5).toStdString());
+  const QString what = message.mid(mark.size());
+  if (what == "navigate") {
+    *result = owner_->OnScriptAddress(default_value.toStdString()) ? "go" : "cancel";
+  } else if (what == "complete") {
+    owner_->OnComplete(default_value.toStdString());
+  } else if (what == "body" && !popup_) {
+    owner_->OnBody(default_value.toStdString());
   }
+  return true;
 }
 
 QWebEnginePage* CoursePage::createWindow(WebWindowType) {
@@ -181,10 +186,8 @@ void WebBrowser::Navigate(const std::string& address) {
 }
 
 void WebBrowser::SetFrameBodyHtml(int frame, const std::string& html) {
-  Run(QString("(function(){var f=window.frames[%1];if(f&&f.document&&f.document.body)"
-              "f.document.body.innerHTML=%2;})();")
-          .arg(frame)
-          .arg(JsString(html)));
+  Run(InCourseDocument(QString("window.frames[%1]").arg(frame),
+                       QString("if(d.body)d.body.innerHTML=%1;").arg(JsString(html))));
 }
 
 void WebBrowser::SetFrameLocation(int frame, const std::string& address) {
@@ -194,32 +197,21 @@ void WebBrowser::SetFrameLocation(int frame, const std::string& address) {
 }
 
 void WebBrowser::SetTitle(const std::string& title) {
-  Run(QString("document.title=%1;").arg(JsString(title)));
+  Run(InCourseDocument("window", QString("d.title=%1;").arg(JsString(title))));
 }
 
 std::string WebBrowser::BodyHtml() { return body_; }
 
 void WebBrowser::SetItemProperty(const std::string& item, const std::string& property,
                                  const std::string& value) {
-  Run(QString("(function(){var n=%1;var e=document.getElementsByName(n)[0]||"
-              "document.getElementById(n);if(e)try{e[%2]=%3;}catch(x){}})();")
-          .arg(JsString(item), JsString(property), JsString(value)));
+  Run(InCourseDocument("window", QString("var n=%1;var e=d.getElementsByName(n)[0]||"
+                                         "d.getElementById(n);if(e)e[%2]=%3;")
+                                     .arg(JsString(item), JsString(property), JsString(value))));
 }
 
 void WebBrowser::Print() { Run("window.print();"); }
 
-namespace {
-
-// MIRVANE_TRACE_BROWSER=1 prints every address the pages open, for course authors.
-void Trace(const char* what, const std::string& address) {
-  static const bool on = qEnvironmentVariableIsSet("MIRVANE_TRACE_BROWSER");
-  if (on) qInfo("%s %s", what, address.c_str());
-}
-
-}  // namespace
-
-bool WebBrowser::OnNavigation(const QUrl& url) {
-  if (url.scheme() == "about" || url.scheme() == "data") return true;
+bool WebBrowser::Interpret(const QUrl& url) {
   std::string address = url.toString().toStdString();
   auto own = own_navigations_.find(url.toString());
   if (own != own_navigations_.end()) {
@@ -228,6 +220,38 @@ bool WebBrowser::OnNavigation(const QUrl& url) {
   }
   Trace("navigate", address);
   return host_.before_navigate ? host_.before_navigate(address) : true;
+}
+
+bool WebBrowser::Admit(const QUrl& url, bool main_frame) {
+  if (url.scheme() == kCourseScheme) {
+    if (main_frame) outside_loaded_ = false;  // a new top document: its frames are new
+    return true;
+  }
+  if (IsOutsideAddress(url)) {
+    if (main_frame) {
+      // The course stays; the learner reads the outside page in a browser.
+      if (host_.open_outside) host_.open_outside(url.toString().toStdString());
+      return false;
+    }
+    outside_loaded_ = true;
+    return true;
+  }
+  // file:, qrc:, the engine's own pages: nothing a course page may show.
+  Trace("refused", url.toString().toStdString());
+  return false;
+}
+
+bool WebBrowser::OnNavigation(const QUrl& url, bool main_frame) {
+  if (url.scheme() == "about" || url.scheme() == "data") return true;
+  if (url == DroppedNavigationUrl()) return true;
+  if (outside_loaded_ && !own_navigations_.contains(url.toString())) {
+    // The course or the outside frame: the request will tell.
+    deferred_.push_back({url, main_frame, false});
+    if (deferred_.size() > 256) deferred_.pop_front();
+    return true;
+  }
+  if (!Interpret(url)) return false;
+  return Admit(url, main_frame);
 }
 
 bool WebBrowser::OnScriptAddress(const std::string& address) {
@@ -241,14 +265,61 @@ void WebBrowser::OnComplete(const std::string& url) {
   if (host_.document_complete) host_.document_complete(url);
 }
 
+void WebBrowser::OpenFromPopup(const QUrl& url) {
+  if (IsOutsideAddress(url)) {
+    if (host_.open_outside) host_.open_outside(url.toString().toStdString());
+    return;
+  }
+  if (url.scheme() != kCourseScheme || !view_) {
+    Trace("refused", url.toString().toStdString());
+    return;
+  }
+  QTimer::singleShot(0, view_, [view = view_, url]() {
+    if (view) view->load(url);
+  });
+}
+
 bool WebBrowser::OnPopupNavigation(CoursePage*, const QUrl& url) {
   if (url.scheme() == "about" || url.isEmpty()) return true;
-  if (OnNavigation(url) && view_) {
-    QTimer::singleShot(0, view_, [view = view_, url]() {
-      if (view) view->load(url);
-    });
+  if (url == DroppedNavigationUrl()) return true;
+  if (outside_loaded_) {
+    deferred_.push_back({url, false, true});
+    if (deferred_.size() > 256) deferred_.pop_front();
+    return true;
   }
+  if (Interpret(url)) OpenFromPopup(url);
   return false;
+}
+
+void WebBrowser::OnRequest(QWebEngineUrlRequestInfo& info, bool popup) {
+  const QUrl url = info.requestUrl();
+  const auto type = info.resourceType();
+  const bool navigation = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+                          type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+  if (!navigation) {
+    // Files of the computer are no part of any page.
+    if (url.scheme() == "file") info.block(true);
+    return;
+  }
+  auto it = std::find_if(deferred_.begin(), deferred_.end(), [&](const Deferred& d) {
+    return d.url == url && d.popup == popup;
+  });
+  if (it == deferred_.end()) return;  // decided when it was asked for
+  Deferred deferred = *it;
+  deferred_.erase(it);
+  if (!IsCourseOrigin(info.initiator())) {
+    // Outside content moves only itself and only to outside content.
+    Trace("refused", (info.initiator().toString() + " " + url.toString()).toStdString());
+    if (deferred.popup || !IsOutsideAddress(url) || deferred.main_frame) info.block(true);
+    return;
+  }
+  bool go = Interpret(url);
+  if (deferred.popup) {
+    if (go) OpenFromPopup(url);
+    info.redirect(DroppedNavigationUrl());
+    return;
+  }
+  if (!go || !Admit(url, deferred.main_frame)) info.redirect(DroppedNavigationUrl());
 }
 
 }  // namespace mirvane

@@ -235,7 +235,15 @@ void FrmLogin::AttemptLogin() {
     MessageAnswer answer =
         ShowMessage(app_.platform.dialogs, GetText(app_, "l7"), MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes) return;
-    WriteRecord(app_, "exists", "1");
+    // The account exists only once its first write is on the disk: when it
+    // fails (a full disk, a read-only folder) the learner is told and the
+    // login stays, with no empty record left to pass for an account. Each
+    // attempt is told, whatever was told before.
+    app_.SaveFailureShown = false;
+    if (WriteRecord(app_, "exists", "1") != FileStatus::Ok) {
+      RemoveEmptyRecord(app_);
+      return;
+    }
     WriteRecord(app_, "pwd", pwd.text);
     WriteRecord(app_, "startdatetime", DateTimeText(app_.platform.clock.Now(), app_.platform.clock.Regional()));
     accepted = true;

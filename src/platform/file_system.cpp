@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/text.h"
+
 namespace mirvane {
 
 const char* FileStatusText(FileStatus status) {
@@ -10,8 +12,18 @@ const char* FileStatusText(FileStatus status) {
     case FileStatus::AccessDenied: return "access denied";
     case FileStatus::AlreadyExists: return "already exists";
     case FileStatus::IoError: return "input/output error";
+    case FileStatus::Locked: return "locked by another writer";
   }
   return "unknown";
+}
+
+bool IsSafePathText(std::string_view path) {
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    char32_t c = NextChar(path, pos);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+  }
+  return true;
 }
 
 TextRead ReadTextFile(FileSystem& files, std::string_view path, TextEncoding encoding) {

@@ -23,6 +23,7 @@ enum class FileStatus {
   AccessDenied,   // the host refused the path or the file
   AlreadyExists,  // creating a folder that is already there
   IoError,        // anything else: a full disk, a read error
+  Locked,         // another writer held the file longer than a write may wait
 };
 
 const char* FileStatusText(FileStatus status);
@@ -69,7 +70,47 @@ class FileSystem {
   // in the same folder, which is flushed to the disk and then renamed over the
   // old file. A failure at any point leaves the old file as it was.
   virtual FileStatus WriteFile(std::string_view path, std::string_view bytes) = 0;
+
+  // True when `path` names an existing file whose real place, with every link
+  // on the way followed, lies inside the real place of `folder`: what a
+  // folder serves to others must not reach out of it through a link.
+  virtual bool LiesWithin(std::string_view folder, std::string_view path) = 0;
+  // Takes the write lock of a file, between processes and between machines
+  // that share the folder: a lock file beside it (its name and ".lock"),
+  // created exclusively and naming its holder. Waits a bounded time for
+  // another holder; a lock whose holder died, or that has not changed for a
+  // few seconds, is taken over. Ok when held; Locked when the wait ran out;
+  // otherwise why the lock file could not be made (a missing folder, a
+  // read-only folder, a full disk).
+  virtual FileStatus LockFile(std::string_view path) = 0;
+
+  // Gives up a lock that LockFile returned Ok for.
+  virtual void UnlockFile(std::string_view path) = 0;
 };
+
+// Holds the write lock of a file for one scope.
+class FileLockHold {
+ public:
+  FileLockHold(FileSystem& files, std::string_view path)
+      : files_(files), path_(path), status_(files.LockFile(path)) {}
+  ~FileLockHold() {
+    if (status_ == FileStatus::Ok) files_.UnlockFile(path_);
+  }
+  FileLockHold(const FileLockHold&) = delete;
+  FileLockHold& operator=(const FileLockHold&) = delete;
+
+  FileStatus status() const { return status_; }
+
+ private:
+  FileSystem& files_;
+  std::string path_;
+  FileStatus status_;
+};
+
+// True when a path text may reach the host: it holds no NUL or other control
+// character (C0, DEL or C1). The host ends a path at a NUL, so a text cut
+// there could name a different file; every operation refuses such a path.
+bool IsSafePathText(std::string_view path);
 
 // Text files in the program's code page (codepage.h) on top of the byte
 // operations.

@@ -77,6 +77,12 @@ bool RecordingProcesses::ProgramExists(std::string_view path) {
   return exists(ResolveProgramPath(path, exists));
 }
 
+bool RecordingProcesses::OpenWebAddress(std::string_view address) {
+  if (!IsWebAddress(address)) return false;
+  web_addresses.emplace_back(address);
+  return true;
+}
+
 bool RecordingProcesses::StartProgram(std::string_view requested, ProgramWindow window) {
   std::string path(requested);
   if (files != nullptr) {

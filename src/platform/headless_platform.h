@@ -70,10 +70,12 @@ class RecordingProcesses : public Processes {
   bool start_succeeds = true;
   FileSystem* files = nullptr;  // where programs are looked for
   std::vector<int> ended;  // statuses passed to EndProgram
+  std::vector<std::string> web_addresses;  // shown in the system's web browser
   std::vector<std::string>* transcript = nullptr;
 
   bool ProgramExists(std::string_view path) override;
   bool StartProgram(std::string_view path, ProgramWindow window) override;
+  bool OpenWebAddress(std::string_view address) override;
   [[noreturn]] void EndProgram(int status) override;
 };
 

@@ -1,12 +1,19 @@
 #include "platform/host_file_system.h"
 
 #include <dirent.h>
+#include <sys/types.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <optional>
 #include <cerrno>
+#include <csignal>
+#include <random>
+#include <thread>
 #include <utility>
 
 #include "platform/text.h"
@@ -131,6 +138,68 @@ std::u32string Chars(std::string_view text) {
   return out;
 }
 
+
+// The whole content of a host file; nothing when it cannot be read.
+std::optional<std::string> ReadHostFile(const std::string& host) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[512];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      if (n < 0) return std::nullopt;
+      return bytes;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::string ThisHostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "unknown";
+  return name;
+}
+
+std::int64_t UnixMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// What a lock file names: the machine, the process and when it was taken
+// (milliseconds since 1970), one a line.
+struct LockHolder {
+  std::string host;
+  long pid = 0;
+  std::int64_t taken_ms = 0;
+};
+
+std::optional<LockHolder> ParseLockHolder(const std::string& content) {
+  LockHolder holder;
+  std::size_t first = content.find('\n');
+  if (first == std::string::npos) return std::nullopt;
+  std::size_t second = content.find('\n', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  std::size_t third = content.find('\n', second + 1);
+  if (third == std::string::npos) return std::nullopt;
+  holder.host = content.substr(0, first);
+  try {
+    holder.pid = std::stol(content.substr(first + 1, second - first - 1));
+    holder.taken_ms = std::stoll(content.substr(second + 1, third - second - 1));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return holder;
+}
+
+bool ProcessRuns(long pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -171,25 +240,38 @@ std::string HostFileSystem::ProgramFolder() { return program_folder_; }
 std::string HostFileSystem::DisplayPath(std::string_view path) { return map_.ToHost(path); }
 
 bool HostFileSystem::FileExists(std::string_view path) {
+  if (!IsSafePathText(path)) return false;
   struct stat st {};
   return ::stat(ResolveExisting(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool HostFileSystem::FolderExists(std::string_view path) { return IsDir(ResolveExisting(path)); }
+bool HostFileSystem::FolderExists(std::string_view path) {
+  return IsSafePathText(path) && IsDir(ResolveExisting(path));
+}
 
 FileStatus HostFileSystem::CreateFolder(std::string_view path) {
+  if (!IsSafePathText(path)) return FileStatus::AccessDenied;
   std::string host = ResolveForWrite(path);
   if (::mkdir(host.c_str(), 0777) == 0) return FileStatus::Ok;
   return StatusFromErrno(errno, host);
 }
 
 FileStatus HostFileSystem::CopyFile(std::string_view from, std::string_view to) {
+  if (!IsSafePathText(from) || !IsSafePathText(to)) return FileStatus::AccessDenied;
   FileRead source = ReadFile(from);
   if (source.status != FileStatus::Ok) return source.status;
-  return WriteFile(to, source.bytes);
+  FileStatus written = WriteFile(to, source.bytes);
+  // A copied program (the report viewer start-up places) must stay one.
+  struct stat st {};
+  if (written == FileStatus::Ok && ::stat(ResolveExisting(from).c_str(), &st) == 0 &&
+      (st.st_mode & 0111) != 0) {
+    ::chmod(ResolveExisting(to).c_str(), st.st_mode & 0777);
+  }
+  return written;
 }
 
 FileStatus HostFileSystem::DeleteFile(std::string_view path) {
+  if (!IsSafePathText(path)) return FileStatus::AccessDenied;
   std::string host = ResolveExisting(path);
   if (IsDir(host)) return FileStatus::AccessDenied;
   if (::unlink(host.c_str()) == 0) return FileStatus::Ok;
@@ -199,6 +281,7 @@ FileStatus HostFileSystem::DeleteFile(std::string_view path) {
 std::vector<std::string> HostFileSystem::ListFiles(std::string_view folder,
                                                    std::string_view pattern) {
   std::vector<std::string> names;
+  if (!IsSafePathText(folder) || !IsSafePathText(pattern)) return names;
   std::string host = ResolveExisting(folder);
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return names;
@@ -215,12 +298,14 @@ std::vector<std::string> HostFileSystem::ListFiles(std::string_view folder,
 }
 
 std::optional<std::int64_t> HostFileSystem::LastModified(std::string_view path) {
+  if (!IsSafePathText(path)) return std::nullopt;
   struct stat st {};
   if (::stat(ResolveExisting(path).c_str(), &st) != 0) return std::nullopt;
   return static_cast<std::int64_t>(st.st_mtime);
 }
 
 FileRead HostFileSystem::ReadFile(std::string_view path) {
+  if (!IsSafePathText(path)) return {FileStatus::AccessDenied, {}};
   std::string host = ResolveExisting(path);
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {StatusFromErrno(errno, host), {}};
@@ -242,6 +327,7 @@ FileRead HostFileSystem::ReadFile(std::string_view path) {
 }
 
 FileStatus HostFileSystem::WriteFile(std::string_view path, std::string_view bytes) {
+  if (!IsSafePathText(path)) return FileStatus::AccessDenied;
   std::string host = ResolveForWrite(path);
   if (host.empty() || host.back() == '/') return FileStatus::AccessDenied;
   std::string folder = ParentOf(host);
@@ -276,6 +362,121 @@ FileStatus HostFileSystem::WriteFile(std::string_view path, std::string_view byt
     ::close(dir_fd);
   }
   return FileStatus::Ok;
+}
+
+bool HostFileSystem::LiesWithin(std::string_view folder, std::string_view path) {
+  auto real = [](const std::string& host) -> std::string {
+    char* resolved = ::realpath(host.c_str(), nullptr);
+    if (resolved == nullptr) return {};
+    std::string out = resolved;
+    std::free(resolved);
+    return out;
+  };
+  if (!IsSafePathText(folder) || !IsSafePathText(path)) return false;
+  std::string base = real(ResolveExisting(folder));
+  std::string file = real(ResolveExisting(path));
+  if (base.empty() || file.empty() || IsDir(file)) return false;
+  if (base.back() != '/') base += '/';
+  return file.starts_with(base);
+}
+
+FileStatus HostFileSystem::LockFile(std::string_view path) {
+  if (!IsSafePathText(path)) return FileStatus::AccessDenied;
+  std::string target = ResolveForWrite(path);
+  if (target.empty() || target.back() == '/') return FileStatus::AccessDenied;
+  const std::string lock = target + ".lock";
+  const std::string folder = ParentOf(lock);
+  if (!IsDir(folder)) return FileStatus::PathNotFound;
+
+  const std::string me = ThisHostName();
+  const long my_pid = static_cast<long>(::getpid());
+  const std::string mine = me + "\n" + std::to_string(my_pid) + "\n" +
+                           std::to_string(UnixMilliseconds()) + "\n" +
+                           std::to_string(++lock_serial_) + "\n";
+  std::minstd_rand jitter(static_cast<unsigned>(my_pid) ^ static_cast<unsigned>(UnixMilliseconds()));
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::optional<std::string> seen;  // the other holder's lock as last read
+  Clock::time_point seen_since = start;
+  for (;;) {
+    int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      bool ok = WriteAll(fd, mine);
+      int err = errno;
+      if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+      }
+      if (!ok) {
+        // A lock that names no holder would stall every writer for seconds.
+        ::unlink(lock.c_str());
+        return err == EACCES || err == EROFS ? FileStatus::AccessDenied : FileStatus::IoError;
+      }
+      held_locks_.emplace_back(lock, mine);
+      return FileStatus::Ok;
+    }
+    int err = errno;
+    if (err == EINTR) continue;
+    if (err != EEXIST) return StatusFromErrno(err, lock);
+
+    std::optional<std::string> current = ReadHostFile(lock);
+    if (!current) {
+      if (errno == ENOENT) continue;  // given up just now: try again at once
+      current = std::string();
+    }
+    const Clock::time_point now = Clock::now();
+    if (current != seen) {
+      seen = current;
+      seen_since = now;
+    }
+
+    // Left behind: unchanged for the stale time, or, on this machine, its
+    // process is gone or it is older than the stale time (a process id used
+    // again by another program).
+    bool stale = now - seen_since >= lock_timing_.stale_after;
+    if (std::optional<LockHolder> holder = ParseLockHolder(*seen); holder && holder->host == me) {
+      bool ours = std::any_of(held_locks_.begin(), held_locks_.end(),
+                              [&](const auto& held) { return held.second == *seen; });
+      stale = stale || (!ours && (holder->pid == my_pid || !ProcessRuns(holder->pid) ||
+                                  UnixMilliseconds() - holder->taken_ms >=
+                                      lock_timing_.stale_after.count()));
+    }
+    if (stale) {
+      // Moved aside under a name of this process first, so that of two
+      // writers taking over the same lock only one removes it; a lock that
+      // turns out to be a new one (taken between the read and the move) is
+      // put back.
+      const std::string aside = folder + "/." + NameOf(lock) + "." + std::to_string(my_pid) + ".tmp";
+      if (::rename(lock.c_str(), aside.c_str()) != 0) {
+        if (errno == ENOENT) continue;
+        return StatusFromErrno(errno, lock);
+      }
+      std::optional<std::string> moved = ReadHostFile(aside);
+      if (moved && *moved != *seen) {
+        if (::link(aside.c_str(), lock.c_str()) != 0) {
+          // Someone made a new lock meanwhile; the moved one is dropped.
+        }
+      }
+      ::unlink(aside.c_str());
+      seen.reset();
+      continue;
+    }
+    if (now - start >= lock_timing_.give_up_after) return FileStatus::Locked;
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + jitter() % 2500));
+  }
+}
+
+void HostFileSystem::UnlockFile(std::string_view path) {
+  if (!IsSafePathText(path)) return;
+  const std::string lock = ResolveForWrite(path) + ".lock";
+  auto held = std::find_if(held_locks_.begin(), held_locks_.end(),
+                           [&](const auto& h) { return h.first == lock; });
+  if (held == held_locks_.end()) return;
+  // Removed only while it is still this process's own: a lock that another
+  // writer took over as left behind belongs to that writer now.
+  if (ReadHostFile(lock) == held->second) ::unlink(lock.c_str());
+  held_locks_.erase(held);
 }
 
 }  // namespace mirvane

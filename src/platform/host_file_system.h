@@ -6,8 +6,13 @@
 // exactly one entry of its folder matches it without regard to case. Writes
 // and new folders use the exact name (their folders are looked up the same
 // lenient way).
+//
+// A path text holding a control character (IsSafePathText) reaches no host
+// call: reads find nothing, writes, copies, deletes and locks are refused
+// with AccessDenied.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/file_system.h"
@@ -30,6 +35,20 @@ class HostFileSystem : public FileSystem {
   std::optional<std::int64_t> LastModified(std::string_view path) override;
   FileRead ReadFile(std::string_view path) override;
   FileStatus WriteFile(std::string_view path, std::string_view bytes) override;
+  bool LiesWithin(std::string_view folder, std::string_view path) override;
+  FileStatus LockFile(std::string_view path) override;
+  void UnlockFile(std::string_view path) override;
+
+  // How long a writer waits for a lock and when a lock counts as left behind.
+  // A lock is held for one read and rewrite of a small file (milliseconds),
+  // so one that has not changed for `stale_after` is taken over: its holder
+  // died on another machine, or hangs. A lock of this machine whose holder
+  // is no longer running is taken over at once.
+  struct LockTiming {
+    std::chrono::milliseconds stale_after{4000};
+    std::chrono::milliseconds give_up_after{6000};
+  };
+  void SetLockTiming(LockTiming timing) { lock_timing_ = timing; }
 
   // The host path a path text reaches, after the lenient lookup of existing names.
   std::string ResolveExisting(std::string_view path) const;
@@ -40,6 +59,11 @@ class HostFileSystem : public FileSystem {
  private:
   PathMap map_;
   std::string program_folder_;
+  LockTiming lock_timing_;
+  // What this process wrote into each lock it holds, by host path, so that
+  // giving one up never removes a lock that another writer took over.
+  std::vector<std::pair<std::string, std::string>> held_locks_;
+  unsigned lock_serial_ = 0;
 };
 
 // True when `name` matches wildcard `pattern` ("*" any run, "?" one character),

@@ -36,8 +36,12 @@ std::string HomeFolder() {
 // Starts the program detached (a grandchild in its own session, so it never
 // waits on us and never becomes a zombie); a pipe closed by exec tells whether
 // it started.
-bool StartProgramDetached(const std::string& host_path) {
+bool StartProgramDetached(const std::string& host_path, const std::vector<std::string>& args) {
   std::string host = host_path;
+  std::vector<std::string> texts = args;
+  std::vector<char*> argv{host.data()};
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_t child = ::fork();
@@ -51,8 +55,7 @@ bool StartProgramDetached(const std::string& host_path) {
     ::setsid();
     pid_t grandchild = ::fork();
     if (grandchild == 0) {
-      char* argv[] = {host.data(), nullptr};
-      ::execv(host.c_str(), argv);
+      ::execv(host.c_str(), argv.data());
       int err = errno;
       (void)!::write(fds[1], &err, sizeof err);
       ::_exit(127);
@@ -66,6 +69,23 @@ bool StartProgramDetached(const std::string& host_path) {
   ssize_t n = ::read(fds[0], &err, sizeof err);
   ::close(fds[0]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+std::string FindOnSearchPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(start, end - start);
+    if (!folder.empty()) {
+      std::string candidate = folder + "/" + name;
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
 }
 
 namespace {
@@ -157,6 +177,13 @@ class PosixProcesses : public Processes {
   // The window style has no meaning for a program started from a terminal.
   bool StartProgram(std::string_view path, ProgramWindow) override {
     return StartProgramDetached(map_.ToHost(ResolveProgramPath(path, Exists())));
+  }
+
+  // The desktop's own opener picks the learner's web browser.
+  bool OpenWebAddress(std::string_view address) override {
+    if (!IsWebAddress(address)) return false;
+    std::string opener = FindOnSearchPath("xdg-open");
+    return !opener.empty() && StartProgramDetached(opener, {std::string(address)});
   }
 
   // At once: nothing else runs, no window closes; the records are on the

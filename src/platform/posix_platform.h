@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -30,7 +32,10 @@ std::string HomeFolder();
 
 // Starts the program file at a host path without waiting for it; false when
 // it could not be started.
-bool StartProgramDetached(const std::string& host_path);
+// The first executable file named `name` in the folders of PATH, or empty.
+std::string FindOnSearchPath(const std::string& name);
+
+bool StartProgramDetached(const std::string& host_path, const std::vector<std::string>& args = {});
 
 // The clock of the host, with the regional formats of its locale.
 std::unique_ptr<Clock> MakeSystemClock();

@@ -8,6 +8,10 @@ namespace mirvane {
 
 enum class ProgramWindow { Normal, Minimized };
 
+// True when `address` is one that OpenWebAddress hands to the system's web
+// browser: http, https, ftp or mailto, with no control characters or spaces.
+bool IsWebAddress(std::string_view address);
+
 // Thrown by platforms that must not end the process (the headless one, a
 // test's) where the program ends: it unwinds to whoever runs the program.
 struct ProgramEnded {
@@ -25,6 +29,11 @@ class Processes {
   // Starts that program and does not wait for it. False when it could not be
   // started.
   virtual bool StartProgram(std::string_view path, ProgramWindow window) = 0;
+
+  // Shows an outside web address (http, https, ftp, mailto) in the system's
+  // web browser, not waiting for it. False for any other address, or when no
+  // browser could be started. The player's own windows show only the course.
+  virtual bool OpenWebAddress(std::string_view address) = 0;
 
   // Ends this program at once with exit status `status`, running no window's
   // closing step. Never returns.

@@ -1,5 +1,8 @@
 #include "player/page_commands.h"
 
+#include <cmath>
+#include <utility>
+
 #include "platform/browser.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -27,6 +30,32 @@ struct Address {
 
 // The number a text begins with, written back as text ("00012" is "12").
 std::string NumberOf(std::string_view text) { return DecimalText(LeadingNumberValue(text)); }
+
+// What no course holds: the page is broken or hostile, and the address is
+// refused whole (cancelled, nothing stored, the position kept).
+//
+// Lesson paths, objects and points are numbered from 1 in 16-bit whole
+// numbers; a point's index counts from 0, so it lies in 0..32766.
+constexpr double kLastPosition = 32767;
+// A position from openlobject is kept as the page wrote it ("2", " 3",
+// "'2'" build their own keys), but never longer than this.
+constexpr std::size_t kLongestPositionText = 16;
+// A bookmarked page address: far beyond any address of a course page.
+constexpr std::size_t kLongestLocation = 4096;
+// A learner's notes: more than anyone types into a notes screen, small
+// enough that every later write of the record stays quick.
+constexpr std::size_t kLongestNotes = 65536;
+
+bool IsWholeIn(double value, double first, double last) {
+  return std::isfinite(value) && value == std::floor(value) && value >= first && value <= last;
+}
+
+// A lesson path or object number as openlobject passes it: its number
+// (single quotes, double quotes and blanks aside) whole and 1..32767.
+bool IsPositionText(std::string_view text) {
+  if (Len(text) > kLongestPositionText) return false;
+  return IsWholeIn(LeadingNumberValue(Replace(text, "'", "")), 1, kLastPosition);
+}
 
 bool ReviewSettingOn(App& app) { return Trim(LCase(ReadSetting(app, "review"))) == "true"; }
 
@@ -65,8 +94,9 @@ void SaveNotes(App& app, const Address& a, bool& cancel) {
   std::size_t p = a.Position("savenotes");
   // The notes stand between the character after the keyword and the last
   // character of the address.
-  if (a.length >= p + 10) WriteRecord(app, "notes", Mid(a.text, p + 10, a.length - p - 10));
   cancel = true;
+  if (a.length < p + 10 || a.length - p - 10 > kLongestNotes) return;
+  WriteRecord(app, "notes", Mid(a.text, p + 10, a.length - p - 10));
 }
 
 void LearningPointBegins(App& app, FrmMain& player, const Address& a, bool& cancel) {
@@ -76,7 +106,9 @@ void LearningPointBegins(App& app, FrmMain& player, const Address& a, bool& canc
   std::size_t first = a.Position("'");
   std::size_t second = first == 0 ? 0 : a.Position("'", first + 1);
   if (second == 0) return;  // no index between quotes: nothing to begin
-  app.CurrentLPoint = DecimalText(LeadingNumberValue(Mid(a.text, first + 1, second - first - 1)) + 1);
+  const double index = LeadingNumberValue(Mid(a.text, first + 1, second - first - 1));
+  if (!IsWholeIn(index, 0, kLastPosition - 1)) return;
+  app.CurrentLPoint = DecimalText(index + 1);
 
   const std::string path_key = "l" + app.CurrentLPath;
   const std::string object_key = "o" + app.CurrentLPath + "_" + app.CurrentLObject;
@@ -130,7 +162,7 @@ void SetBookmark(App& app, const Address& a, bool& cancel) {
   cancel = true;
   std::size_t p = a.Position("setbookmark");
   // Two characters after the keyword and three at the end frame the location.
-  if (a.length < p + 15) return;
+  if (a.length < p + 15 || a.length - p - 15 > kLongestLocation) return;
   std::string location = Mid(a.text, p + 13, a.length - p - 15);
   std::size_t index = location.find("&lpointindex");
   if (index != std::string::npos) location.resize(index);
@@ -145,7 +177,7 @@ void SetBookmark(App& app, const Address& a, bool& cancel) {
                      {"lesson_location", location}});
 }
 
-void OpenLearningObject(App& app, FrmMain& player, const Address& a) {
+void OpenLearningObject(App& app, FrmMain& player, const Address& a, bool& cancel) {
   if (ReviewSettingOn(app)) player.control("cmdReview").visible = true;
   std::size_t p = a.Position("openlobject");
   std::size_t open = a.Position("(", p);
@@ -155,8 +187,16 @@ void OpenLearningObject(App& app, FrmMain& player, const Address& a) {
   inner = Replace(Replace(Replace(inner, "(", ""), ")", ""), "\"", "");
   std::size_t comma = inner.find(',');
   if (comma == std::string::npos) return;  // no object: the position stays
-  app.CurrentLPath = inner.substr(0, comma);
-  app.CurrentLObject = inner.substr(comma + 1);
+  std::string path = inner.substr(0, comma);
+  std::string object = inner.substr(comma + 1);
+  if (!IsPositionText(path) || !IsPositionText(object)) {
+    // Nothing opens that the player could not follow: its progress would
+    // be stored under the position before.
+    cancel = true;
+    return;
+  }
+  app.CurrentLPath = std::move(path);
+  app.CurrentLObject = std::move(object);
   app.CurrentLPoint = "1";
 }
 
@@ -181,7 +221,7 @@ void RunPageCommands(App& app, FrmMain& player, const std::string& url, bool& ca
   if (a.Contains("lpoint_begin")) LearningPointBegins(app, player, a, cancel);
   if (a.Contains("lobject_end") && !LearningObjectEnds(app, player, a)) return;
   if (a.Contains("setbookmark")) SetBookmark(app, a, cancel);
-  if (a.Contains("openlobject")) OpenLearningObject(app, player, a);
+  if (a.Contains("openlobject")) OpenLearningObject(app, player, a, cancel);
   if (a.Contains("tracking.end_course()")) CloseCourse(app, player, cancel);
   if (a.Contains("setscore")) RecordScore(app, player, a.text, cancel);
 }

@@ -13,7 +13,8 @@ class FrmMain;
 
 // Looks for each command keyword in the lowercased address, in a fixed order,
 // and carries out every command it finds. Sets cancel when the navigation
-// must not happen.
+// must not happen. A command whose position numbers or texts no course has
+// (page_commands.cpp names the bounds) is refused: cancelled, nothing stored.
 void RunPageCommands(App& app, FrmMain& player, const std::string& url, bool& cancel);
 
 }  // namespace mirvane

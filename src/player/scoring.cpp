@@ -193,11 +193,14 @@ void CloseCourse(App& app, FrmMain& player, bool& cancel) {
   ExportIssues(app);
   double spent = LeadingNumberValue(ReadRecord(app, "time"));
   spent += static_cast<double>(app.platform.clock.UnixSeconds() - player.StartTime);
-  WriteRecord(app, "time", DecimalText(spent));
-  if (app.CurrentUser == kAnonymousUser) {
-    app.platform.files.DeleteFile(RecordFilePath(app, kAnonymousUser));
-  }
-  app.platform.processes.EndProgram(0);
+  // The last write of the run: when it fails the learner is told even if an
+  // earlier failure was, and the program ends with a status that says so.
+  // The anonymous learner's record goes anyway, so nothing of it is lost.
+  const bool anonymous = app.CurrentUser == kAnonymousUser;
+  if (!anonymous) app.SaveFailureShown = false;
+  const bool saved = WriteRecord(app, "time", DecimalText(spent)) == FileStatus::Ok;
+  if (anonymous) app.platform.files.DeleteFile(RecordFilePath(app, kAnonymousUser));
+  app.platform.processes.EndProgram(saved || anonymous ? 0 : kExitNotSaved);
 }
 
 }  // namespace mirvane

@@ -88,6 +88,18 @@ std::string PrefixOf(std::string_view key) { return EncodeValue(key) + "^"; }
 
 }  // namespace
 
+void NoteRecordSave(App& app, std::string_view path, FileStatus status) {
+  if (status == FileStatus::Ok) {
+    app.SaveFailureShown = false;
+    return;
+  }
+  if (app.SaveFailureShown) return;
+  app.SaveFailureShown = true;
+  ShowMessage(app.platform.dialogs,
+              Replace(GetText(app, "e6"), "%FOLDER%", app.platform.files.DisplayPath(path)),
+              MessageButtons::Ok, MessageIcon::Critical);
+}
+
 namespace {
 
 // The text of the current learner's file for a read, creating a missing file
@@ -103,7 +115,10 @@ std::optional<std::string> RecordTextForRead(App& app) {
       FailRecordFolder(app, path);
       return std::nullopt;
     }
-    read = {created, {}};
+    // Any other failure (a full disk) is told like a failed save; the learner
+    // has no record yet, so the empty text is what it holds.
+    if (created != FileStatus::Ok) NoteRecordSave(app, path, created);
+    return std::string();
   }
   if (read.status == FileStatus::PathNotFound || read.status == FileStatus::AccessDenied) {
     FailRecordFolder(app, path);
@@ -240,6 +255,11 @@ std::string RewriteRecordText(std::string_view text, const std::string& prefix,
 
 }  // namespace
 
+namespace {
+FileStatus RewriteRecord(App& app, const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& items);
+}  // namespace
+
 FileStatus WriteRecord(App& app, std::string_view key, std::string_view value) {
   return WriteRecords(app, {{key, value}});
 }
@@ -254,13 +274,27 @@ FileStatus WriteRecords(App& app, std::initializer_list<RecordEntry> entries) {
     items.emplace_back(std::move(prefix), std::move(item_text));
   }
   if (items.empty()) return FileStatus::Ok;
+  // An unsafe id never reaches the disk; the login refuses such ids itself.
   if (!IsSafeUserId(app.CurrentUser)) return FileStatus::AccessDenied;
-  FileSystem& files = app.platform.files;
+  std::string path = RecordFilePath(app, app.CurrentUser);
+  FileStatus status = RewriteRecord(app, path, items);
+  NoteRecordSave(app, path, status);
+  return status;
+}
 
+namespace {
+
+FileStatus RewriteRecord(App& app, const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& items) {
+  FileSystem& files = app.platform.files;
   std::string tracking = app.DataFolder + std::string(kTrackingFolder);
   if (!files.FolderExists(tracking)) files.CreateFolder(tracking);
 
-  std::string path = RecordFilePath(app, app.CurrentUser);
+  // The read, the change and the write happen under the record's lock, so
+  // that what another process (another learner's copy of the player on the
+  // same data folder) writes in between is read here and kept.
+  FileLockHold lock(files, path);
+  if (lock.status() != FileStatus::Ok) return lock.status();
   TextRead read = ReadTextFile(files, path, TextEncoding::Ansi);
   if (read.status == FileStatus::NotFound) {
     read = {FileStatus::Ok, {}};  // vanished since it was read: start it again
@@ -276,6 +310,22 @@ FileStatus WriteRecords(App& app, std::initializer_list<RecordEntry> entries) {
   // form UTF-8 behind a byte-order mark, which this strict reading takes for
   // three more characters: every write would then grow the file.
   return files.WriteFile(path, EncodeAnsi(text));
+}
+
+}  // namespace
+
+void RemoveEmptyRecord(App& app) {
+  if (!IsSafeUserId(app.CurrentUser)) return;
+  FileSystem& files = app.platform.files;
+  std::string path = RecordFilePath(app, app.CurrentUser);
+  // Under the lock when it can be had. On a full disk not even the lock file
+  // can be made; the file is then removed without it, which could only race
+  // with the same new id being created elsewhere in the same moment, and
+  // such a write would have failed on that disk too.
+  FileLockHold lock(files, path);
+  if (lock.status() == FileStatus::Locked) return;
+  FileRead read = files.ReadFile(path);
+  if (read.status == FileStatus::Ok && read.bytes.empty()) files.DeleteFile(path);
 }
 
 }  // namespace mirvane

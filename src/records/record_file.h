@@ -29,7 +29,8 @@ std::string RecordFilePath(const App& app, std::string_view user);
 
 // The value stored for `key` in the current learner's file, or the empty
 // text. Creates a missing file empty. When the record folder is missing or
-// refused, shows message e5 and ends the program. A value that does not decode
+// refused, shows message e5 and ends the program; any other failure to create
+// the file (a full disk) is told as a failed save (e6), and the read goes on. A value that does not decode
 // reads as the empty text. An unsafe CurrentUser reads as no record, without
 // touching the disk.
 std::string ReadRecord(App& app, std::string_view key);
@@ -69,9 +70,11 @@ std::vector<std::pair<std::string, std::string>> ListRecord(App& app);
 
 // Stores `value` for `key`, replacing every item of the key or adding one.
 // An empty key writes nothing. Items of other keys are kept byte for byte.
-// The file is replaced as one step (FileSystem::WriteFile), so a failure
-// leaves the old record whole. Returns the status; an unsafe CurrentUser is
-// refused with AccessDenied and nothing touched.
+// The read and rewrite happen under the record's lock (FileSystem::LockFile),
+// so writes of other processes made meanwhile are kept. The file is replaced
+// as one step (FileSystem::WriteFile), so a failure leaves the old record
+// whole. Returns the status, and tells a failure (NoteRecordSave); an unsafe
+// CurrentUser is refused with AccessDenied, nothing touched and nothing told.
 FileStatus WriteRecord(App& app, std::string_view key, std::string_view value);
 
 struct RecordEntry {
@@ -84,5 +87,16 @@ struct RecordEntry {
 // is flushed to the disk once, and a crash leaves all of the entries or none.
 // Entries with an empty key write nothing.
 FileStatus WriteRecords(App& app, std::initializer_list<RecordEntry> entries);
+
+// Tells the learner of a failed record write of `path` with message e6, once:
+// further failures stay quiet until a write succeeds (Ok clears the mark),
+// so a learner on a full disk is not stopped at every page, and a new fault
+// after the disk recovered is told again. The player goes on either way.
+void NoteRecordSave(App& app, std::string_view path, FileStatus status);
+
+// Removes the current learner's record file when it is empty (0 bytes): what
+// reading a new learner's record left behind when the account could not be
+// written after all. A file holding anything is never touched.
+void RemoveEmptyRecord(App& app);
 
 }  // namespace mirvane

@@ -1,12 +1,15 @@
 #include "review/issue_export.h"
 
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "platform/codepage.h"
 #include "platform/text.h"
 #include "player/file_name_text.h"
 #include "startup/item_reader.h"
 #include "startup/settings.h"
+#include "texts/text_table.h"
 
 namespace mirvane {
 
@@ -95,6 +98,12 @@ struct CommentFileName {
   std::string user_id, lesson_path, learning_object, learning_point;
 };
 
+// One comment as the HTML page and the CSV file show it.
+struct Issue {
+  CommentFileName screen;
+  std::string text;  // the comment's lines joined by CR LF, commas restored
+};
+
 // "<user id>_<lesson path>-<object>-<point>.raw". The split is at the last
 // "_": user ids may hold underscores (the anonymous learner's does), the
 // numbers never do.
@@ -130,6 +139,20 @@ std::string Description(std::string_view comment) {
   return Replace(description, "\\|", ",");
 }
 
+// The comment as its reviewer typed it (for the page and the CSV file).
+std::string CommentText(std::string_view comment) {
+  std::string text;
+  ItemReader reader(comment);
+  std::string_view item;
+  bool first = true;
+  while (reader.Next(item)) {
+    if (!first) text += kCrLf;
+    text += item;
+    first = false;
+  }
+  return Replace(text, "\\|", ",");
+}
+
 std::string IssueLines(const CommentFileName& name, std::string_view comment) {
   std::string lines = "  <ISSUE";
   lines += " lpath=\"" + EscapeXmlAttribute(name.lesson_path) + "\"";
@@ -142,6 +165,121 @@ std::string IssueLines(const CommentFileName& name, std::string_view comment) {
   lines += "  </ISSUE>";
   lines += kCrLf;
   return lines;
+}
+
+std::string HtmlText(std::string_view text) {
+  std::string out = EscapeXmlText(text);
+  out = Replace(out, "\"", "&quot;");
+  return Replace(out, "'", "&#39;");
+}
+
+// Lesson path, object and point as numbers where they are, so that screen 10
+// sorts after screen 9; other texts after every number.
+std::tuple<long, long, long, std::string> ScreenOrder(const CommentFileName& n) {
+  const auto number = [](const std::string& t) {
+    if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9) {
+      return 999999999L;
+    }
+    return std::stol(t);
+  };
+  return {number(n.lesson_path), number(n.learning_object), number(n.learning_point),
+          n.lesson_path + "_" + n.learning_object + "_" + n.learning_point};
+}
+
+std::string ScreenName(const CommentFileName& n) {
+  return "l" + n.lesson_path + "_o" + n.learning_object + "_p" + n.learning_point;
+}
+
+// The note the review window adds to a comment when the reviewer edited the
+// screen, in each of the program's languages.
+std::vector<std::string> EditNotes(App& app) {
+  std::vector<std::string> notes;
+  const std::string language = app.Language;
+  for (const char* l : {"es", "en", "fr", "pt"}) {
+    app.Language = l;
+    try {
+      notes.push_back(GetText(app, "l35"));
+    } catch (const SettingsFileError&) {
+    }
+  }
+  app.Language = language;
+  return notes;
+}
+
+constexpr std::string_view kIssuePageStyle = R"(
+body{font-family:"DejaVu Sans",Arial,sans-serif;margin:1.5em;color:#222}
+h1{font-size:1.5em;margin:0}h2{font-size:1.15em;margin:1.4em 0 .4em;border-bottom:2px solid #2a6f97}
+.meta{color:#555;font-size:.9em}
+.issue{border:1px solid #bbb;border-radius:4px;padding:.5em .8em;margin:.5em 0;page-break-inside:avoid}
+.reviewer{font-weight:bold;color:#2a6f97}
+.text{white-space:pre-wrap;margin:.3em 0 0;font-family:inherit}
+.edit{background:#fff3cd;border-left:4px solid #e0a800;padding:.2em .5em;margin-top:.4em}
+@media print{body{margin:0}a{color:inherit}}
+)";
+
+std::string IssuePage(App& app, std::vector<Issue> issues, const std::string& made) {
+  std::stable_sort(issues.begin(), issues.end(), [](const Issue& a, const Issue& b) {
+    return ScreenOrder(a.screen) < ScreenOrder(b.screen);
+  });
+  const std::vector<std::string> notes = EditNotes(app);
+  FileSystem& files = app.platform.files;
+  std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Issues of " +
+                     HtmlText(app.CourseCode) + "</title><style>" + std::string(kIssuePageStyle) +
+                     "</style></head><body>\n<h1>Issues of course " + HtmlText(app.CourseCode) +
+                     "</h1>\n<p class=\"meta\">" + std::to_string(issues.size()) +
+                     " comment(s), exported " + HtmlText(made) + "</p>\n";
+  std::string screen;
+  for (const Issue& issue : issues) {
+    const std::string name = ScreenName(issue.screen);
+    if (name != screen) {
+      screen = name;
+      html += "<h2>Screen " + HtmlText(name) + "</h2>\n";
+    }
+    html += "<div class=\"issue\"><span class=\"reviewer\">rev\\" + HtmlText(issue.screen.user_id) +
+            "</span>";
+    // The edit note is the comment's last line; it says the screen was edited.
+    std::string text = issue.text;
+    std::string note;
+    for (const std::string& n : notes) {
+      if (!n.empty() && EndsWith(text, n)) {
+        note = n;
+        text = text.substr(0, text.size() - n.size());
+        while (EndsWith(text, "\r\n")) text.resize(text.size() - 2);
+        break;
+      }
+    }
+    html += "<pre class=\"text\">" + HtmlText(Replace(text, "\r\n", "\n")) + "</pre>";
+    if (!note.empty()) {
+      html += "<div class=\"edit\">" + HtmlText(note);
+      const std::string edited = name + ".htm";
+      if (files.FileExists(IssuesFolder(app) + edited)) {
+        html += " <a href=\"" + HtmlText(edited) + "\">" + HtmlText(edited) + "</a>";
+      }
+      html += "</div>";
+    }
+    html += "</div>\n";
+  }
+  html += "</body></html>\n";
+  return html;
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos &&
+      (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
+    return std::string(text);
+  }
+  return "\"" + Replace(text, "\"", "\"\"") + "\"";
+}
+
+// UTF-8 behind a byte-order mark, so that spreadsheets read accented names.
+std::string IssueCsv(const std::vector<Issue>& issues) {
+  std::string csv = "\xEF\xBB\xBFlpath,lobjectid,lpointid,userid,description\r\n";
+  for (const Issue& i : issues) {
+    csv += CsvField(i.screen.lesson_path) + "," + CsvField(i.screen.learning_object) + "," +
+           CsvField(i.screen.learning_point) + "," + CsvField("rev\\" + i.screen.user_id) + "," +
+           CsvField(i.text) + "\r\n";
+  }
+  return csv;
 }
 
 bool ReviewModeOn(App& app) {
@@ -186,6 +324,7 @@ ExportResult ExportIssueReport(App& app) {
 
   const std::string folder = CommentFolder(app);
   std::string issue_lines;
+  std::vector<Issue> exported;
   std::vector<std::string> in_report;
   for (const std::string& name : files.ListFiles(folder, "*.raw")) {
     const std::optional<CommentFileName> parts = SplitCommentFileName(name);
@@ -198,6 +337,7 @@ ExportResult ExportIssueReport(App& app) {
       continue;
     }
     issue_lines += IssueLines(*parts, comment);
+    exported.push_back({*parts, CommentText(comment)});
     in_report.push_back(name);
   }
   // Nothing is written without comments, so an earlier report of the same
@@ -226,6 +366,15 @@ ExportResult ExportIssueReport(App& app) {
   }
   result.report = path;
   result.comments = static_cast<int>(in_report.size());
+  // Beside the XML report: a page that browsers show without a style sheet
+  // transformation, and the issues for spreadsheets. The XML report is the
+  // record; a failure to write these does not keep the comment files.
+  const std::string base = path.substr(0, path.size() - 4);
+  const std::string made = DateTimeText(clock.Now(), clock.Regional());
+  result.html_status = files.WriteFile(base + ".html", IssuePage(app, exported, made));
+  if (result.html_status == FileStatus::Ok) result.html = base + ".html";
+  result.csv_status = files.WriteFile(base + ".csv", IssueCsv(exported));
+  if (result.csv_status == FileStatus::Ok) result.csv = base + ".csv";
   for (const std::string& name : in_report) {
     // A file that stays is exported again next time: repeated, never lost.
     if (files.DeleteFile(folder + name) != FileStatus::Ok) result.kept.push_back(name);

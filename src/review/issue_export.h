@@ -5,7 +5,10 @@
 // report as a table in a browser. The comment files that went into the report
 // are then removed, so each report holds the comments since the one before.
 //
-// Both files are Windows-1252 text with CR LF line ends. The export shows no
+// Both files are Windows-1252 text with CR LF line ends. Beside the report go
+// a page of the same name with ".html" that browsers show as it stands
+// (comments grouped by screen, each with its reviewer, edit notes marked)
+// and the issues as ".csv", both UTF-8. The export shows no
 // messages and never throws for a file it cannot read, write or delete: the
 // course closes regardless, and a comment file is removed only once a report
 // holding it is safely on the disk.
@@ -35,6 +38,10 @@ struct ExportResult {
   FileStatus report_status = FileStatus::Ok;  // why a report with comments was not written
   int comments = 0;          // comments in the written report
   std::vector<std::string> kept;  // names of comment files left in the comment folder
+  std::string html;          // path of the page written beside the report; empty when none
+  FileStatus html_status = FileStatus::Ok;
+  std::string csv;           // path of the CSV file written beside the report
+  FileStatus csv_status = FileStatus::Ok;
 };
 
 // Exports the comments when the setting `review` is "true" after lower-casing

@@ -37,6 +37,40 @@ const char* KindName(ControlKind kind) {
 
 std::string Twips(double v) { return DecimalText(v); }
 
+}  // namespace
+
+std::string ScenarioText(std::string_view argument) {
+  if (argument.empty() || argument.front() != '"') return std::string(argument);
+  std::string text;
+  std::size_t i = 1;
+  for (;; ++i) {
+    if (i >= argument.size()) throw std::invalid_argument("a quoted text has no closing quote");
+    const char c = argument[i];
+    if (c == '"') break;
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    if (++i >= argument.size()) throw std::invalid_argument("a quoted text ends in a lone \\");
+    switch (argument[i]) {
+      case 'n': text += '\n'; break;
+      case 'r': text += '\r'; break;
+      case 't': text += '\t'; break;
+      case '"': text += '"'; break;
+      case '\\': text += '\\'; break;
+      default:
+        throw std::invalid_argument(std::string("unknown escape \\") + argument[i] +
+                                    " in a quoted text (use \\n \\r \\t \\\" or \\\\)");
+    }
+  }
+  if (argument.find_first_not_of(' ', i + 1) != std::string_view::npos) {
+    throw std::invalid_argument("text after the closing quote of a quoted text");
+  }
+  return text;
+}
+
+namespace {
+
 class Runner {
  public:
   Runner(const std::string& folder, std::ostream& out, const ScenarioOptions& options)
@@ -61,7 +95,7 @@ class Runner {
       auto [form, control] = Target(rest, true);
       Control& c = Usable(*form, control.first);
       if (c.kind != ControlKind::TextBox) throw ScenarioError(control.first + " is not a text box");
-      c.text = control.second;
+      c.text = Text(control.second);
       form->Change(c.name);
     } else if (command == "click") {
       auto [form, control] = Target(rest, false);
@@ -75,16 +109,17 @@ class Runner {
       auto [form, control] = Target(rest, true);
       BrowserOf(*form, control.first);
       bool cancel = false;
-      form->BeforeNavigate2(control.first, control.second, cancel);
+      const std::string address = Text(control.second);
+      form->BeforeNavigate2(control.first, address, cancel);
       host_.transcript.push_back(std::string("navigation ") +
-                                 (cancel ? "cancelled" : "goes on") + ": " + control.second);
+                                 (cancel ? "cancelled" : "goes on") + ": " + address);
     } else if (command == "complete") {
       auto [form, control] = Target(rest, true);
       BrowserOf(*form, control.first);
-      form->DocumentComplete(control.first, control.second);
+      form->DocumentComplete(control.first, Text(control.second));
     } else if (command == "body") {
       auto [form, control] = Target(rest, true);
-      BrowserOf(*form, control.first).body_html = control.second;
+      BrowserOf(*form, control.first).body_html = Text(control.second);
     } else if (command == "close") {
       Form& form = Window(rest);
       if (!app_.forms.RequestClose(form.name())) {
@@ -149,6 +184,14 @@ class Runner {
       host_.dialogs.answers.push_back(MessageAnswer::Ok);
     } else {
       throw ScenarioError("answer takes yes, no or ok");
+    }
+  }
+
+  static std::string Text(const std::string& argument) {
+    try {
+      return ScenarioText(argument);
+    } catch (const std::invalid_argument& e) {
+      throw ScenarioError(e.what());
     }
   }
 

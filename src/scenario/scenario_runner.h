@@ -18,6 +18,10 @@
 //   records                       print the current learner's record
 //   wait SECONDS                  let time pass
 //
+// The text of type, navigate, complete and body may be written in double
+// quotes, with the escapes \n, \r, \t, \" and \\, so that it can carry
+// spaces at its ends, line breaks and tabs: type frmReview.txtReview "a\r\nb ".
+//
 // Start-up runs when the first line that is not an "answer" is reached, so
 // answers for start-up's own message boxes come first. A message box without
 // a queued answer ends the run with an error.
@@ -25,6 +29,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace mirvane {
 
@@ -33,6 +38,12 @@ struct ScenarioOptions {
   // lies there) and say where it is.
   bool keep_drives = false;
 };
+
+// The text an argument stands for: a text in double quotes with its escapes
+// resolved, any other text as it stands. Throws std::invalid_argument for a
+// quoted text without its closing quote, with an unknown escape, or with
+// anything but spaces after it.
+std::string ScenarioText(std::string_view argument);
 
 // Exit status: 0 when every line ran (or the program ended), 1 on a scenario
 // error (an unanswered message box, an unknown window or control, a line

@@ -33,6 +33,10 @@ struct App {
   std::string CurrentLPath;   // position in the course, whole numbers as text
   std::string CurrentLObject;
   std::string CurrentLPoint;
+
+  // A record write failed and the learner was told (e6); further failures
+  // stay quiet until a write succeeds again.
+  bool SaveFailureShown = false;
 };
 
 }  // namespace mirvane

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/program_path.h"
 #include "records/record_file.h"
 #include "startup/settings.h"
 
@@ -23,8 +24,13 @@ bool EndsInSeparator(const std::string& folder) {
 void AnonymousRoute(App& app) {
   app.CurrentUser = kAnonymousUser;
   if (ReadRecord(app, "exists").empty()) {
-    WriteRecord(app, "exists", "1");
-    WriteRecord(app, "pwd", kAnonymousUser);
+    // The anonymous learner goes on even when this fails (told once by the
+    // record write), but leaves no empty record behind.
+    if (WriteRecord(app, "exists", "1") != FileStatus::Ok) {
+      RemoveEmptyRecord(app);
+    } else {
+      WriteRecord(app, "pwd", kAnonymousUser);
+    }
   }
   app.forms.Show("frmBackground");
 }
@@ -67,7 +73,10 @@ void Startup(App& app) {
   }
   files.CreateFolder(app.DataFolder);
   for (const char* name : kReportViewerFiles) {
-    files.CopyFile(app.AppFolder + name, app.DataFolder + "..\\" + name);
+    // On a host whose programs carry no ".exe", the viewer is the file without it.
+    const std::string from = ResolveProgramPath(
+        app.AppFolder + name, [&files](std::string_view path) { return files.FileExists(path); });
+    files.CopyFile(from, app.DataFolder + "..\\" + from.substr(app.AppFolder.size()));
   }
   if (!EndsInSeparator(app.DataFolder)) app.DataFolder += '\\';
   files.CopyFile(app.AppFolder + kSettingsFileName, app.DataFolder + kSettingsFileName);

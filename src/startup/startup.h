@@ -20,4 +20,8 @@ void RunStartup(App& app);
 
 inline constexpr int kExitNoSettings = 2;
 
+// The learner closed the course but its last record write (the time spent)
+// failed: the learner was told, and whoever started the program can see it.
+inline constexpr int kExitNotSaved = 3;
+
 }  // namespace mirvane

@@ -186,9 +186,27 @@ constexpr TextRow kTexts[] = {
      kEnglishE5,
      kEnglishE5,
      kEnglishE5},
+    // A record that could not be written: the learner goes on, and is told
+    // once, since the next change may be saved again.
+    {"e6",
+     "ERR 6: No se pudo guardar el avance: \"%FOLDER%\"\r\n"
+     "El disco debe tener espacio libre, la carpeta permisos de lectura/escritura, y ningún otro "
+     "programa debe tener el archivo bloqueado. El curso continúa; los cambios siguientes se "
+     "guardarán cuando se corrija.",
+     "ERR 6: Your progress could not be saved: \"%FOLDER%\"\r\n"
+     "Make sure the disk has free space, the folder has read/write access, and no other program "
+     "holds the file. The course goes on; later changes will be saved once this is fixed.",
+     "ERREUR 6: Votre progression n'a pas pu être enregistrée : \"%FOLDER%\"\r\n"
+     "Vérifiez que le disque a de l'espace libre, que le dossier est accessible en "
+     "lecture/écriture et qu'aucun autre programme ne bloque le fichier. Le cours continue ; les "
+     "modifications suivantes seront enregistrées une fois le problème corrigé.",
+     "ERRO 6: Não foi possível salvar o seu progresso: \"%FOLDER%\"\r\n"
+     "Verifique se o disco tem espaço livre, se a pasta tem permissão de leitura/escrita e se "
+     "nenhum outro programa bloqueia o arquivo. O curso continua; as alterações seguintes serão "
+     "salvas quando isso for corrigido."},
 };
 // clang-format on
-static_assert(std::size(kTexts) == 44 + 5, "labels and questions l1..l44, errors e1..e5");
+static_assert(std::size(kTexts) == 44 + 6, "labels and questions l1..l44, errors e1..e6");
 
 struct FormalText {
   std::string_view key;

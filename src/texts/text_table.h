@@ -1,4 +1,4 @@
-// The user-interface texts by key (l1..l44, e1..e5) in Spanish, English,
+// The user-interface texts by key (l1..l44, e1..e6) in Spanish, English,
 // French and Portuguese.
 #pragma once
 

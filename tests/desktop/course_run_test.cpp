@@ -77,12 +77,11 @@ TEST(CourseRunTest, ALearnerTakesTheSampleCourse) {
   ASSERT_TRUE(run.ClickInPage("frmMain", "wbContent", "content", "#submit"));
   // A pass opens the certificate over the player, with the learner and the score.
   ASSERT_TRUE(run.WaitFor([&] { return run.Window("frmCertificate") != nullptr; }));
+  // Its movie shows them and tells the page, which names the window after them.
   ASSERT_TRUE(run.WaitFor([&] {
-    return run.Eval("frmCertificate", "wbCertificate", "document.body?document.body.innerText:''")
-               .toString()
-               .contains("100");
-  })) << run.Eval("frmCertificate", "wbCertificate", "document.body.innerText").toString().toStdString();
-  EXPECT_TRUE(run.Eval("frmCertificate", "wbCertificate", "document.body.innerText").toString().toLower().contains("ana"));
+    return run.Eval("frmCertificate", "wbCertificate", "document.title").toString().contains("score 100%");
+  })) << run.Eval("frmCertificate", "wbCertificate", "document.title").toString().toStdString();
+  EXPECT_TRUE(run.Eval("frmCertificate", "wbCertificate", "document.title").toString().contains(" ana "));
   QTest::qWait(500);
   run.Screenshot("certificate");
   run.Window("frmCertificate")->close();

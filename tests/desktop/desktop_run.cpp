@@ -42,6 +42,12 @@ bool RecordingHostProcesses::StartProgram(std::string_view path, ProgramWindow) 
   return true;
 }
 
+bool RecordingHostProcesses::OpenWebAddress(std::string_view address) {
+  if (!IsWebAddress(address)) return false;
+  web_addresses.emplace_back(address);
+  return true;
+}
+
 void RecordingHostProcesses::EndProgram(int status) { throw ProgramEnded{status}; }
 
 namespace {
@@ -271,10 +277,21 @@ std::string TempFolder(const char* what) {
 
 }  // namespace
 
+std::vector<std::string>& BrowserTrace() {
+  static std::vector<std::string> trace;
+  return trace;
+}
+
 DesktopRun::DesktopRun(const std::string& course, const std::vector<std::string>& settings)
     : folder_(TempFolder("course")), home_(TempFolder("home")) {
   std::filesystem::copy(std::string(MIRVANE_SOURCE_DIR) + "/" + course, folder_,
                         std::filesystem::copy_options::recursive);
+  const std::string movies = std::string(MIRVANE_MOVIES_DIR) + "/" + course;
+  if (std::filesystem::exists(movies)) {
+    std::filesystem::copy(movies, folder_,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  BrowserTrace().clear();
   // The settings file: given keys replace their lines.
   std::ifstream in(folder_ + "/mirvane.ini", std::ios::binary);
   std::stringstream text;

@@ -28,8 +28,10 @@ class RecordingHostProcesses : public Processes {
   explicit RecordingHostProcesses(FileSystem*& files) : files_(files) {}
   bool ProgramExists(std::string_view path) override;
   bool StartProgram(std::string_view path, ProgramWindow window) override;
+  bool OpenWebAddress(std::string_view address) override;
   [[noreturn]] void EndProgram(int status) override;
   std::vector<std::string> started;
+  std::vector<std::string> web_addresses;
 
  private:
   FileSystem*& files_;
@@ -69,10 +71,15 @@ void Type(const QString& text);
 QRect FrameGeometry(Window w);
 }  // namespace x11
 
+// The addresses the player's browsers reported, in order, as "script ADDRESS"
+// or "navigate ADDRESS" (the browser's trace, which the test program turns on
+// and collects).
+std::vector<std::string>& BrowserTrace();
+
 class DesktopRun {
  public:
-  // Copies `course` (a folder under the source tree) and replaces lines of its
-  // settings file: each "key=value" of `settings` replaces that key's line or
+  // Copies `course` (a folder under the source tree), lays the movies built
+  // from its descriptions over it, and replaces lines of its settings file: each "key=value" of `settings` replaces that key's line or
   // is added.
   DesktopRun(const std::string& course, const std::vector<std::string>& settings);
   ~DesktopRun();

@@ -5,12 +5,32 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <string>
+
+#include "desktop_run.h"
 
 #include "desktop/course_scheme.h"
 #include "desktop/desktop_platform.h"
-#include "desktop_run.h"
+
+namespace {
+
+// The browser's trace goes to the tests (desktop_run.h), not to the output.
+QtMessageHandler default_handler = nullptr;
+
+void CollectTrace(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtInfoMsg && (message.startsWith("script ") || message.startsWith("navigate "))) {
+    mirvane::test::BrowserTrace().push_back(message.toStdString());
+    return;
+  }
+  if (type == QtInfoMsg && (message.startsWith("complete ") || message.startsWith("refused "))) return;
+  if (default_handler != nullptr) default_handler(type, context, message);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  ::setenv("MIRVANE_TRACE_BROWSER", "1", 1);
+  default_handler = qInstallMessageHandler(CollectTrace);
   ::testing::InitGoogleTest(&argc, argv);
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking", 0);

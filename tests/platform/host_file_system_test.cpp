@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/headless_platform.h"
 
@@ -97,6 +99,138 @@ TEST_F(HostFileSystemTest, LastModifiedIsInWholeSeconds) {
   ASSERT_EQ(::utimensat(AT_FDCWD, host.HostPath("C:\\t.txt").c_str(), times, 0), 0);
   EXPECT_EQ(files.LastModified("C:\\T.TXT"), 1'700'000'123);
   EXPECT_FALSE(files.LastModified("C:\\none.txt").has_value());
+}
+
+std::set<std::string> EntriesUnder(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    names.insert(e.path().string());
+  }
+  return names;
+}
+
+// The host ends a path at a NUL: "victim.txt" NUL "..." would reach
+// victim.txt. No operation lets a path text with a control character through,
+// whichever operand holds it.
+TEST_F(HostFileSystemTest, PathsHoldingControlCharactersNeverReachTheHost) {
+  Put("C:\\d\\victim.txt", "keep");
+  Put("C:\\d\\other.txt", "other");
+  const std::string tails[] = {std::string("\0.tracking", 10), std::string("\0", 1), "\x01",
+                               "\t", "\n", "\x7f", "\xc2\x85"};
+  const std::set<std::string> before = EntriesUnder(host.root());
+  for (const std::string& tail : tails) {
+    const std::string bad = "C:\\d\\victim.txt" + tail;
+    const std::string bad_folder = "C:\\d" + tail + "\\";
+    SCOPED_TRACE("tail of " + std::to_string(tail.size()) + " bytes, first " +
+                 std::to_string(static_cast<unsigned char>(tail[0])));
+    EXPECT_EQ(files.ReadFile(bad).status, FileStatus::AccessDenied);
+    EXPECT_TRUE(files.ReadFile(bad).bytes.empty());
+    EXPECT_FALSE(files.FileExists(bad));
+    EXPECT_FALSE(files.FolderExists(bad_folder));
+    EXPECT_FALSE(files.LastModified(bad).has_value());
+    EXPECT_TRUE(files.ListFiles(bad_folder, "*").empty());
+    EXPECT_TRUE(files.ListFiles("C:\\d\\", "*" + tail).empty());
+    EXPECT_EQ(files.DeleteFile(bad), FileStatus::AccessDenied);
+    EXPECT_EQ(files.WriteFile(bad, "new"), FileStatus::AccessDenied);
+    EXPECT_EQ(files.CreateFolder(bad), FileStatus::AccessDenied);
+    EXPECT_EQ(files.CopyFile("C:\\d\\other.txt", bad), FileStatus::AccessDenied);
+    EXPECT_EQ(files.CopyFile(bad, "C:\\d\\copy.txt"), FileStatus::AccessDenied);
+    EXPECT_EQ(files.LockFile(bad), FileStatus::AccessDenied);
+  }
+  EXPECT_EQ(EntriesUnder(host.root()), before);
+  EXPECT_EQ(files.ReadFile("C:\\d\\victim.txt").bytes, "keep");
+}
+
+std::string ThisHost() {
+  char name[256] = {};
+  ::gethostname(name, sizeof name - 1);
+  return name;
+}
+
+std::string LockText(const std::string& machine, long pid, std::chrono::milliseconds age) {
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return machine + "\n" + std::to_string(pid) + "\n" + std::to_string((now - age).count()) +
+         "\n1\n";
+}
+
+// A process id that ran and is gone.
+long DeadProcess() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A lock file already in place: whether it is taken over or waited for, by
+// what it names and how long it stays unchanged.
+TEST_F(HostFileSystemTest, ALockLeftBehindIsTakenOverAndALiveOneWaitedFor) {
+  using std::chrono::milliseconds;
+  using Timing = HostFileSystem::LockTiming;
+  const Timing patient{milliseconds(60'000), milliseconds(300)};  // waits, never judges stale
+  const Timing quick{milliseconds(200), milliseconds(3'000)};     // stale within the wait
+  const struct {
+    const char* what;
+    std::string lock;
+    Timing timing;
+    FileStatus expected;
+  } cases[] = {
+      {"another machine, unchanged for less than the stale time", LockText("elsewhere", 42, {}), patient,
+       FileStatus::Locked},
+      {"another machine, unchanged for the stale time", LockText("elsewhere", 42, {}), quick,
+       FileStatus::Ok},
+      {"this machine, its process runs", LockText(ThisHost(), 1, {}), patient, FileStatus::Locked},
+      {"this machine, its process is gone", LockText(ThisHost(), DeadProcess(), {}), patient,
+       FileStatus::Ok},
+      {"this machine, older than the stale time (its process id used again)",
+       LockText(ThisHost(), 1, milliseconds(600'000)), patient, FileStatus::Ok},
+      {"naming no holder, within the wait", "", patient, FileStatus::Locked},
+      {"naming no holder, unchanged for the stale time", "", quick, FileStatus::Ok},
+  };
+  const std::string record = "C:\\d\\ana.tracking";
+  const std::string lock = host.HostPath(record) + ".lock";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("C:\\d\\ana.tracking.lock", c.lock);
+    files.SetLockTiming(c.timing);
+    ASSERT_EQ(files.LockFile(record), c.expected);
+    if (c.expected == FileStatus::Ok) {
+      std::ifstream in(lock);
+      std::string machine, pid;
+      std::getline(in, machine);
+      std::getline(in, pid);
+      EXPECT_EQ(machine, ThisHost());
+      EXPECT_EQ(pid, std::to_string(::getpid()));
+      files.UnlockFile(record);
+      EXPECT_FALSE(std::filesystem::exists(lock));
+    } else {
+      std::ifstream in(lock, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.lock);
+      std::filesystem::remove(lock);
+    }
+    // Nothing is left in the folder: no lock, no lock moved aside.
+    EXPECT_TRUE(EntriesUnder(host.HostPath("C:\\d")).empty());
+  }
+}
+
+TEST_F(HostFileSystemTest, ALockIsHeldByOneAndGivenUpOnlyByItsHolder) {
+  files.SetLockTiming({std::chrono::milliseconds(60'000), std::chrono::milliseconds(200)});
+  EXPECT_EQ(files.LockFile("C:\\nofolder\\ana.tracking"), FileStatus::PathNotFound);
+  files.CreateFolder("C:\\d");
+  ASSERT_EQ(files.LockFile("C:\\d\\ana.tracking"), FileStatus::Ok);
+  // Held: nobody else gets it, this process's next attempt included.
+  EXPECT_EQ(files.LockFile("C:\\d\\ana.tracking"), FileStatus::Locked);
+  // Another file has its own lock.
+  ASSERT_EQ(files.LockFile("C:\\d\\bea.tracking"), FileStatus::Ok);
+  files.UnlockFile("C:\\d\\bea.tracking");
+
+  // Taken over by another writer meanwhile: giving up leaves the new holder's lock.
+  const std::string lock = host.HostPath("C:\\d\\ana.tracking") + ".lock";
+  const std::string other = LockText("elsewhere", 7, {});
+  std::ofstream(lock, std::ios::binary | std::ios::trunc) << other;
+  files.UnlockFile("C:\\d\\ana.tracking");
+  std::ifstream in(lock, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), other);
 }
 
 // A disk that fills up in the middle of a write must leave the old file whole

@@ -232,6 +232,51 @@ TEST_F(PageCommandsTest, ResumeDeclinedOrNothingStored) {
   EXPECT_EQ(Messages().size(), 1u);
 }
 
+// Numbers and lengths no course has (negative, not finite, not whole, beyond
+// 16 bits, texts of a megabyte) are refused whole: the navigation is
+// cancelled, the position stays and the record keeps every byte.
+TEST_F(PageCommandsTest, PositionsAndTextsNoCourseHasAreRefused) {
+  const std::string megabyte(1 << 20, '7');
+  const std::string refused[] = {
+      "javascript:lpoint_begin('-1');",
+      "javascript:lpoint_begin('-" + std::string(400, '9') + "');",
+      "javascript:lpoint_begin('1e400');",
+      "javascript:lpoint_begin('2.5');",
+      "javascript:lpoint_begin('32767');",  // point 32768
+      "javascript:lpoint_begin('" + megabyte + "');",
+      "javascript:openlobject(0,1)",
+      "javascript:openlobject(1,-2)",
+      "javascript:openlobject(1,32768)",
+      "javascript:openlobject(1.5,1)",
+      "javascript:openlobject(abc,1)",
+      "javascript:openlobject(1,1e309)",
+      "javascript:openlobject(1," + megabyte + ")",
+      "javascript:openlobject(1,1                 )",  // a text longer than any position
+      "javascript:setbookmark(\"" + std::string(4097, 'a') + "\");",
+      "javascript:savenotes(" + std::string(65537, 'n') + ")",
+  };
+  At("2", "3", "4");
+  WriteRecord(app, "notes", "kept");
+  const std::string before = t.FileBytes(RecordFilePath(app, "ana"));
+  for (const std::string& address : refused) {
+    EXPECT_TRUE(Navigate(address)) << address.substr(0, 60);
+    EXPECT_EQ(app.CurrentLPath + "/" + app.CurrentLObject + "/" + app.CurrentLPoint, "2/3/4")
+        << address.substr(0, 60);
+    EXPECT_EQ(t.FileBytes(RecordFilePath(app, "ana")), before) << address.substr(0, 60);
+  }
+
+  // The largest of each is taken.
+  Navigate("javascript:openlobject(32767,\"32767\")");
+  EXPECT_EQ(app.CurrentLPath + "/" + app.CurrentLObject, "32767/32767");
+  Navigate("javascript:lpoint_begin('32766');");
+  EXPECT_EQ(app.CurrentLPoint, "32767");
+  EXPECT_EQ(Record("o32767_32767"), "1");
+  Navigate("javascript:setbookmark(\"" + std::string(4096, 'a') + "\");");
+  EXPECT_EQ(Record("lesson_location"), std::string(4096, 'a'));
+  Navigate("javascript:savenotes(" + std::string(65536, 'n') + ")");
+  EXPECT_EQ(Record("notes"), std::string(65536, 'n'));
+}
+
 // No address, however it is cut or broken, makes the interpreter fail.
 TEST_F(PageCommandsTest, MalformedAddressesNeverFail) {
   const char* addresses[] = {

@@ -36,6 +36,7 @@ class RecordFileTest : public ::testing::Test {
   }
 
   std::string RecordPath() { return "C:\\e-Learning\\ABC.coursedata\\tracking\\jdoe.tracking"; }
+  std::string LockHostPath() { return t.host.HostPath(RecordPath()) + ".lock"; }
   std::string Bytes() { return t.FileBytes(RecordPath()); }
   void PutBytes(std::string_view bytes) {
     t.host.files().CreateFolder(app.DataFolder + "tracking\\");
@@ -351,6 +352,7 @@ TEST_F(RecordFileTest, KillingAWriterNeverLeavesABrokenRecord) {
   int last_generation = 0;
   std::vector<int> current(keys, 0);  // each key's generation at the last check
   int changes = 0;  // checks that found the record changed since the one before
+  int locks_left = 0;  // kills that struck while the writer held the record's lock
   std::set<std::string> children;
   for (int kill = 0; kill < kills; ++kill) {
     pid_t child = ::fork();
@@ -394,13 +396,25 @@ TEST_F(RecordFileTest, KillingAWriterNeverLeavesABrokenRecord) {
     if (generations != current) ++changes;
     current = generations;
     last_generation = generations[0];
+
+    // A writer killed while it held the record's lock leaves the lock file;
+    // it must not stop the next writer, which takes it over at once since
+    // its process is gone.
+    if (std::filesystem::exists(LockHostPath())) ++locks_left;
+    ASSERT_EQ(WriteRecord(app, "probe", std::to_string(kill)), FileStatus::Ok) << "kill " << kill;
+    ASSERT_FALSE(std::filesystem::exists(LockHostPath())) << "kill " << kill;
   }
   // Writers that never got a write done would have tested nothing.
   EXPECT_GT(changes, 0);
+  // A writer holds the lock for nearly all of its time, so among this many
+  // kills some strike while it is held.
+  if (kills >= 10) {
+    EXPECT_GT(locks_left, 0);
+  }
 
   // A kill inside a write leaves that process's hidden temporary file behind
-  // (".<name>.<pid>.tmp"); nothing else may be left, and the record still
-  // writes. Such files are not cleaned up: a process id says nothing about a
+  // (".<name>.<pid>.tmp"); nothing else may be left (no lock file: the last
+  // probe gave its lock up), and the record still writes. Such files are not cleaned up: a process id says nothing about a
   // writer on another machine sharing the data folder, so deleting another
   // process's temporary file could break its write.
   int left = 0;
@@ -416,9 +430,9 @@ TEST_F(RecordFileTest, KillingAWriterNeverLeavesABrokenRecord) {
   }
   EXPECT_EQ(WriteRecord(app, "key0", "after"), FileStatus::Ok);
   EXPECT_EQ(ReadRecord(app, "key0"), "after");
-  std::printf("[   kills  ] %d kills: %d found the record changed, %d struck inside a write; "
-              "values reached generation %d\n",
-              kills, changes, left, last_generation);
+  std::printf("[   kills  ] %d kills: %d found the record changed, %d struck inside a write, "
+              "%d left the lock behind; values reached generation %d\n",
+              kills, changes, left, locks_left, last_generation);
 }
 
 }  // namespace

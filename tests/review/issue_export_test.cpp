@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/csv_reader.h"
 #include "support/headless_app.h"
 
 namespace mirvane {
@@ -181,7 +183,8 @@ TEST(IssueExportTest, WritesTheReportAndStyleSheetAndConsumesTheComments) {
             "</html>\r\n"
             "</xsl:template>\r\n"
             "</xsl:stylesheet>\r\n");
-  EXPECT_EQ(course.IssueFiles(), (Names{"15-10-2009 14.05.09.xml", "issues.xsl"}));
+  EXPECT_EQ(course.IssueFiles(), (Names{"15-10-2009 14.05.09.csv", "15-10-2009 14.05.09.html",
+                                        "15-10-2009 14.05.09.xml", "issues.xsl"}));
   EXPECT_EQ(course.CommentFiles(), Names{});
   EXPECT_EQ(result.kept, Names{});
 }
@@ -204,7 +207,9 @@ TEST(IssueExportTest, ReportIsNamedAfterTheRegionalDateAndTime) {
     course.t.host.clock.now = c.now;
     course.Comment("ana_1-2-3.raw", "x\r\n");
     EXPECT_EQ(course.Export().report, kIssues + std::string(c.name)) << c.name;
-    EXPECT_EQ(course.IssueFiles(), (Names{c.name, "issues.xsl"})) << c.name;
+    const std::string base = std::string(c.name).substr(0, std::strlen(c.name) - 4);
+    EXPECT_EQ(course.IssueFiles(), (Names{base + ".csv", base + ".html", c.name, "issues.xsl"}))
+        << c.name;
   }
 }
 
@@ -464,6 +469,62 @@ TEST(IssueExportTest, StyleSheetRendersTheReportAsATable) {
   EXPECT_NE(shown.find("<b>fett</b> & co, caf\xC3\xA9\n\xE2\x86\x92 zweite Zeile"),
             std::string::npos)
       << shown;
+}
+
+}  // namespace
+}  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+// Browsers no longer apply the style sheet to a report opened from disk, so
+// each export writes a page of the same name beside it, and a CSV file.
+TEST(IssueExportTest, APageAndACsvFileGoBesideTheReport) {
+  ReviewedCourse course;
+  course.Comment("ana_1-10-2.raw", "Later screen\r\n");
+  course.Comment("bob_1-2-3.raw", "Typo in <b>t\xEDtulo</b> & \"quotes\"\\| here\r\n  second line\r\n");
+  course.Comment("cy_1-2-3.raw",
+                 "Fixed the text\r\n\r\nMedia content modified. View the associated edits file.\r\n");
+  ASSERT_EQ(course.files().CreateFolder(kIssues), FileStatus::Ok);
+  ASSERT_EQ(course.files().WriteFile(kIssues + std::string("l1_o2_p3.htm"), "<HTML/>"), FileStatus::Ok);
+  const ExportResult result = course.Export();
+  const std::string base = kIssues + std::string("15-10-2009 14.05.09");
+  EXPECT_EQ(result.html, base + ".html");
+  EXPECT_EQ(result.csv, base + ".csv");
+
+  const std::string html = course.t.FileBytes(base + ".html");
+  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+  // Grouped by screen in the course's order: screen 2 before screen 10.
+  const std::size_t screen_2 = html.find("<h2>Screen l1_o2_p3</h2>");
+  const std::size_t screen_10 = html.find("<h2>Screen l1_o10_p2</h2>");
+  ASSERT_NE(screen_2, std::string::npos);
+  ASSERT_NE(screen_10, std::string::npos);
+  EXPECT_LT(screen_2, screen_10);
+  EXPECT_EQ(html.find("<h2>Screen l1_o2_p3</h2>", screen_2 + 1), std::string::npos);
+  // The reviewer and the text, escaped, its lines kept, commas restored.
+  EXPECT_NE(html.find("rev\\bob"), std::string::npos);
+  EXPECT_NE(html.find("Typo in &lt;b&gt;t\xC3\xADtulo&lt;/b&gt; &amp; &quot;quotes&quot;, here\n"
+                      "second line</pre>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("<b>t"), std::string::npos);
+  // The edit note stands out, with the edited screen's file.
+  EXPECT_NE(html.find("<pre class=\"text\">Fixed the text</pre><div class=\"edit\">Media content "
+                      "modified. View the associated edits file. <a href=\"l1_o2_p3.htm\">"),
+            std::string::npos);
+  EXPECT_NE(html.find("@media print"), std::string::npos);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+
+  const std::string csv = course.t.FileBytes(base + ".csv");
+  ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
+  const auto rows = test::ReadCsv(std::string_view(csv).substr(3));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (Names{"lpath", "lobjectid", "lpointid", "userid", "description"}));
+  EXPECT_EQ(rows[1], (Names{"1", "10", "2", "rev\\ana", "Later screen"}));
+  EXPECT_EQ(rows[2], (Names{"1", "2", "3", "rev\\bob",
+                            "Typo in <b>t\xC3\xADtulo</b> & \"quotes\", here\r\nsecond line"}));
+  EXPECT_EQ(rows[3][4],
+            "Fixed the text\r\n\r\nMedia content modified. View the associated edits file.");
 }
 
 }  // namespace

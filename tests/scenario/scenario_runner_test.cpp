@@ -183,3 +183,42 @@ TEST_F(ScenarioTest, AReviewRoundEndsInTheIssueReport) {
 
 }  // namespace
 }  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+TEST(ScenarioTextTest, QuotedTextsCarryTheirEscapes) {
+  struct Case {
+    const char* argument;
+    const char* text;
+  } cases[] = {
+      {"plain text ", "plain text "},
+      {"javascript:savenotes(\"a\")", "javascript:savenotes(\"a\")"},  // quotes inside: as it stands
+      {"\"ana  \"", "ana  "},
+      {"\"\"", ""},
+      {"\"a\\nb\\r\\nc\\td\"", "a\nb\r\nc\td"},
+      {"\"say \\\"hi\\\" \\\\ back\"  ", "say \"hi\" \\ back"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScenarioText(c.argument), c.text) << c.argument;
+  for (const char* bad : {"\"open", "\"a\\\"", "\"a\\x\"", "\"a\" b", "\"ends in \\"}) {
+    EXPECT_THROW(ScenarioText(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST_F(ScenarioTest, AQuotedTextKeepsItsSpacesAndLineBreaks) {
+  std::string out;
+  ASSERT_EQ(Run("navigate frmMain.wbContent \"javascript:savenotes(\\\"first  \\r\\nsecond \\\")\"\n"
+                "records\n"
+                "navigate frmMain.wbContent \"no end\n",
+                out),
+            1)
+      << out;
+  EXPECT_NE(out.find("navigation cancelled: javascript:savenotes(\"first  \r\nsecond \")"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  notes = \"first  \r\nsecond \"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("error: line 3: a quoted text has no closing quote"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace mirvane

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string_view>
 
+#include "player/frm_main.h"
 #include "records/record_file.h"
 #include "startup/program_windows.h"
 #include "support/headless_app.h"
@@ -90,6 +93,22 @@ TEST_F(StartupTest, DataPathIsCreatedOneLevelAndReportViewerFilesAreCopied) {
   EXPECT_TRUE(files.FileExists("D:\\data\\ABC.coursedata\\mirvane.ini"));
 }
 
+// On POSIX the viewer's program carries no ".exe", as the player resolves
+// program names; it is placed under its own name and stays a program.
+TEST_F(StartupTest, AReportViewerWithoutExeIsPlacedAsAProgram) {
+  t.WriteSettings("coursecode=ABC\r\ndatapath=D:\\data\\\r\n");
+  PutFile("C:\\Courses\\ABC\\brevant", "#!/bin/sh\n");
+  std::filesystem::permissions(t.host.HostPath("C:\\Courses\\ABC\\brevant"),
+                               std::filesystem::perms::owner_all);
+  PutFile("C:\\Courses\\ABC\\brevant.ini", "viewer settings");
+  Startup(app);
+  EXPECT_EQ(t.FileBytes("D:\\data\\brevant"), "#!/bin/sh\n");
+  EXPECT_FALSE(files.FileExists("D:\\data\\brevant.exe"));
+  EXPECT_EQ(t.FileBytes("D:\\data\\brevant.ini"), "viewer settings");
+  const auto perms = std::filesystem::status(t.host.HostPath("D:\\data\\brevant")).permissions();
+  EXPECT_NE(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+}
+
 TEST_F(StartupTest, DeepDataPathIsNotCreatedAndTheFirstRecordAccessReportsE5) {
   t.WriteSettings("coursecode=ABC\r\ndatapath=D:\\deep\\er\\\r\nshowlogin=false\r\n");
   EXPECT_THROW(Startup(app), ProgramEnded);
@@ -164,6 +183,60 @@ TEST_F(StartupTest, MissingSettingsFileEndsWithAMessageNamingIt) {
   EXPECT_EQ(t.host.dialogs.shown[0].icon, MessageIcon::Critical);
   EXPECT_EQ(t.host.processes.ended, std::vector<int>{kExitNoSettings});
   EXPECT_TRUE(t.host.windows.shown.empty());
+}
+
+// A settings value holding a NUL would end the host's path there: a data
+// folder "C:\victim.txt" NUL made closing the course delete victim.txt. Such
+// a folder is refused like one that cannot be made (ERR 5 at the first record
+// access), and no file anywhere is created, changed or removed.
+TEST_F(StartupTest, ASettingHoldingANulReachesNoFile) {
+  using namespace std::string_view_literals;
+  const std::string_view cases[] = {
+      "showlogin=false\r\ndatapath=C:\\victim.txt\0\r\n"sv,
+      "showlogin=false\r\ndatapath=C:\\victim.txt\0\\\r\n"sv,
+      "showlogin=false\r\ndatapath=C:\\Courses\\ABC\\mirvane.ini\0\r\n"sv,
+      "showlogin=false\r\ndatapath=C:\\\r\ncoursecode=victim.txt\0\r\n"sv,
+      "datapath=C:\\victim.txt\0\r\n"sv,  // through the login
+  };
+  for (std::string_view extra : cases) {
+    test::HeadlessApp fresh{"C:\\Courses\\ABC\\"};
+    SCOPED_TRACE(std::string(extra.substr(0, extra.find('\0'))));
+    const std::string settings = "coursecode=ABC\r\n" + std::string(extra);
+    fresh.WriteSettings(settings);
+    ASSERT_EQ(fresh.host.files().WriteFile("C:\\victim.txt", "keep"), FileStatus::Ok);
+    auto tree = [&] {
+      std::set<std::string> entries;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(fresh.host.root())) {
+        entries.insert(e.path().string());
+      }
+      return entries;
+    };
+    const std::set<std::string> before = tree();
+
+    bool ended = false;
+    try {
+      RunStartup(fresh.app);
+      if (fresh.app.forms.IsLoaded("frmLogin")) {
+        Form& login = *fresh.app.forms.Find("frmLogin");
+        login.control("txtId").text = "ana";
+        login.control("txtPwd").text = "pw";
+        login.Click("cmdOk");
+      }
+      bool cancel = false;
+      fresh.app.forms.Get<FrmMain>("frmMain").BeforeNavigate2(
+          "wbContent", "javascript:tracking.end_course()", cancel);
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(fresh.host.processes.ended, std::vector<int>{1});
+    ASSERT_FALSE(fresh.host.dialogs.shown.empty());
+    EXPECT_TRUE(fresh.host.dialogs.shown.back().text.starts_with("ERR 5"))
+        << fresh.host.dialogs.shown.back().text;
+    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(fresh.FileBytes("C:\\victim.txt"), "keep");
+    EXPECT_EQ(fresh.FileBytes("C:\\Courses\\ABC\\mirvane.ini"), settings);
+  }
 }
 
 }  // namespace

@@ -141,8 +141,23 @@ constexpr ExpectedTexts kExpected[] = {
      "folder has read/write access.",
      "ERR 5: Cannot create data file: \"%FOLDER%\"\r\nMake sure the disk unit exists, and the "
      "folder has read/write access."},
+    {"e6",
+     "ERR 6: No se pudo guardar el avance: \"%FOLDER%\"\r\nEl disco debe tener espacio libre, la "
+     "carpeta permisos de lectura/escritura, y ningún otro programa debe tener el archivo "
+     "bloqueado. El curso continúa; los cambios siguientes se guardarán cuando se corrija.",
+     "ERR 6: Your progress could not be saved: \"%FOLDER%\"\r\nMake sure the disk has free "
+     "space, the folder has read/write access, and no other program holds the file. The course "
+     "goes on; later changes will be saved once this is fixed.",
+     "ERREUR 6: Votre progression n'a pas pu être enregistrée : \"%FOLDER%\"\r\nVérifiez que le "
+     "disque a de l'espace libre, que le dossier est accessible en lecture/écriture et qu'aucun "
+     "autre programme ne bloque le fichier. Le cours continue ; les modifications suivantes "
+     "seront enregistrées une fois le problème corrigé.",
+     "ERRO 6: Não foi possível salvar o seu progresso: \"%FOLDER%\"\r\nVerifique se o disco tem "
+     "espaço livre, se a pasta tem permissão de leitura/escrita e se nenhum outro programa "
+     "bloqueia o arquivo. O curso continua; as alterações seguintes serão salvas quando isso for "
+     "corrigido."},
 };
-static_assert(std::size(kExpected) == 44 + 5);
+static_assert(std::size(kExpected) == 44 + 6);
 
 // The Spanish texts addressed formally, returned when languagestyle is "0".
 constexpr struct {
@@ -291,7 +306,7 @@ TEST_F(TextTableTest, UnknownKeyIsReturnedLowerCased) {
     std::string_view expected;
   } kCases[] = {
       {"l45", "l45"}, {"X1", "x1"},         {"", ""},           {" l9", " l9"}, {"l9 ", "l9 "},
-      {"l09", "l09"}, {"l0", "l0"},         {"e6", "e6"},       {"E0", "e0"},   {"L", "l"},
+      {"l09", "l09"}, {"l0", "l0"},         {"e7", "e7"},       {"E0", "e0"},   {"L", "l"},
       {"É1", "é1"},   {"Éclair", "éclair"}, {"ÑANDÚ", "ñandú"}, {"l 9", "l 9"}, {"l5x", "l5x"},
   };
   for (const std::string_view language : {"es", "en", "fr", "pt"}) {

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Measures Flash movies in the desktop player (release build, virtual display):
+#   - navigation to a movie page until its movie has loaded and shows its
+#     first frame, and until the first command of that frame reaches the player;
+#   - navigation through 20 pages without a movie, with the emulator
+#     installed and without it (the time the emulator adds to such pages);
+#   - proportional memory (PSS) of the process tree with a movie page shown
+#     and with a plain page shown.
+# Usage: scripts/bench-flash.sh [RUNS]   (default 5 runs of each)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-5}"
+cmake --preset release -DMIRVANE_BUILD_TESTS=OFF > /dev/null
+cmake --build --preset release --target mirvane mirvane-swf > /dev/null
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+# A course installation whose launch page's content frame opens course.htm.
+make_course() {  # folder, emulator yes|no
+  local c="$1"
+  mkdir -p "$c"
+  cp build/release/mirvane "$c/mirvane"
+  if [ "$2" = yes ]; then cp -r build/release/ruffle "$c/ruffle"; fi
+  printf 'coursecode=BENCH\r\nlanguage=en\r\nshowlogin=false\r\ntotallpaths=0\r\n' > "$c/mirvane.ini"
+  cat > "$c/qxlaunch.htm" <<'HTML'
+<html><frameset rows="*,40"><frame name="main" src="course.htm"><frame src="trackingdata.htm"></frameset></html>
+HTML
+  echo '<html><body></body></html>' > "$c/trackingdata.htm"
+  build/release/mirvane-swf bench/flash/bench.swf.txt "$c/bench.swf"
+}
+
+movie_page() {
+  cat > "$1/course.htm" <<'HTML'
+<html><body style="margin:0">
+<embed src="bench.swf" width="400" height="300" type="application/x-shockwave-flash">
+<script>
+function firstcommand() {}
+function firstframe() {}
+/* Loaded and drawn: the emulator's element holds its movie and a frame has been painted since. */
+var t = setInterval(function () {
+  var e = document.querySelector('ruffle-embed');
+  if (e && e.readyState === 2) {
+    clearInterval(t);
+    requestAnimationFrame(function () { requestAnimationFrame(function () { location.href = 'javascript:firstframe()'; }); });
+  }
+}, 5);
+</script></body></html>
+HTML
+}
+
+plain_pages() {
+  cp /dev/null "$1/course.htm"
+  for i in $(seq 0 20); do
+    next=$((i + 1))
+    f="$1/p$i.htm"; [ "$i" = 0 ] && f="$1/course.htm"
+    if [ "$i" = 20 ]; then
+      echo "<html><body><p>Page $i</p><script>onload=function(){location.href='javascript:lastpage()'};function lastpage(){}</script></body></html>" > "$f"
+    else
+      echo "<html><body><p>Page $i</p><script>onload=function(){location.href='p$next.htm'}</script></body></html>" > "$f"
+    fi
+  done
+}
+
+# Runs the player on a course; prints each trace line with its time in ms.
+trace_run() {  # folder, seconds
+  local c="$1"
+  HOME="$root/home" MIRVANE_TRACE_BROWSER=1 QTWEBENGINE_CHROMIUM_FLAGS="${MIRVANE_BENCH_FLAGS:-}" timeout "$2" "$c/mirvane" 2>&1 | while IFS= read -r line; do
+    echo "$(( $(date +%s%N) / 1000000 )) $line"
+  done || true
+}
+
+ms_between() {  # log, first pattern, second pattern
+  awk -v a="$2" -v b="$3" '$0 ~ a && !s {s=$1} $0 ~ b && s && !e {e=$1} END {if (s && e) print e - s; else print "-"}' "$1"
+}
+
+pss_tree() {  # pid: the summed Pss of it and its descendant processes, KiB
+  local total=0 p
+  tree() { echo "$1"; for c in $(pgrep -P "$1"); do tree "$c"; done; }
+  for p in $(tree "$1"); do
+    v=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
+    total=$((total + ${v:-0}))
+  done
+  echo "$total"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else print a[int((NR + 1) / 2)]}'; }
+
+mkdir -p "$root/home"
+make_course "$root/movie" yes; movie_page "$root/movie"
+make_course "$root/plain" yes; plain_pages "$root/plain"
+make_course "$root/bare" no; plain_pages "$root/bare"
+
+
+frame=(); command=(); plain=(); bare=()
+for i in $(seq 1 "$runs"); do
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/movie' 12" > "$root/movie.log"
+  frame+=("$(ms_between "$root/movie.log" "navigate mirvane://content/course.htm" "script javascript:firstframe")")
+  command+=("$(ms_between "$root/movie.log" "navigate mirvane://content/course.htm" "script javascript:firstcommand")")
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/plain' 12" > "$root/plain.log"
+  plain+=("$(ms_between "$root/plain.log" "navigate mirvane://content/p1.htm" "script javascript:lastpage")")
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/bare' 12" > "$root/bare.log"
+  bare+=("$(ms_between "$root/bare.log" "navigate mirvane://content/p1.htm" "script javascript:lastpage")")
+done
+
+# Memory: the tree 6 s after the start, with the movie page and with a plain page.
+memory() {  # folder
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+    $(declare -f pss_tree)
+    HOME='$root/home' QTWEBENGINE_CHROMIUM_FLAGS='${MIRVANE_BENCH_FLAGS:-}' '$1/mirvane' > /dev/null 2>&1 & pid=\$!
+    sleep 8; pss_tree \$pid; kill \$pid; wait \$pid 2>/dev/null || true"
+}
+echo '<html><body><p>A page without a movie.</p></body></html>' > "$root/bare/course.htm"
+mem_movie=(); mem_plain=()
+for i in $(seq 1 3); do
+  mem_movie+=("$(memory "$root/movie")")
+  mem_plain+=("$(memory "$root/bare")")
+done
+
+echo "runs: $runs"
+echo "navigation to the movie's first frame, ms: ${frame[*]} (median $(printf '%s\n' "${frame[@]}" | median))"
+echo "navigation to the movie's first command, ms: ${command[*]} (median $(printf '%s\n' "${command[@]}" | median))"
+echo "20 pages without a movie, emulator installed, ms: ${plain[*]} (median $(printf '%s\n' "${plain[@]}" | median))"
+echo "20 pages without a movie, no emulator, ms: ${bare[*]} (median $(printf '%s\n' "${bare[@]}" | median))"
+echo "process tree PSS with the movie page, KiB: ${mem_movie[*]} (median $(printf '%s\n' "${mem_movie[@]}" | median))"
+echo "process tree PSS with a plain page, KiB: ${mem_plain[*]} (median $(printf '%s\n' "${mem_plain[@]}" | median))"

@@ -1,0 +1,78 @@
+#include "desktop/flash_emulator.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QWebEngineUrlRequestJob>
+
+namespace mirvane {
+
+namespace {
+
+QByteArray ReadResource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+QByteArray MimeTypeOf(const QString& name) {
+  if (name.endsWith(".js")) return "text/javascript";
+  if (name.endsWith(".wasm")) return "application/wasm";  // compiled while it streams in
+  if (name.endsWith(".map") || name.endsWith(".json")) return "application/json";
+  return "text/plain";
+}
+
+}  // namespace
+
+QString FlashEmulatorFolder() { return QCoreApplication::applicationDirPath() + "/ruffle"; }
+
+bool FlashEmulatorInstalled() { return QFileInfo::exists(FlashEmulatorFolder() + "/ruffle.js"); }
+
+void ServeFlashEmulator(QWebEngineUrlRequestJob* job) {
+  // Only the program's own pages load it; they are all of its scheme.
+  if (job->initiator().isValid() && job->initiator().scheme() != "mirvane") {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  QString name = job->requestUrl().path(QUrl::FullyDecoded);
+  if (name.startsWith('/')) name.remove(0, 1);
+  static const QRegularExpression plain("^[A-Za-z0-9_.-]+$");
+  if (!plain.match(name).hasMatch() || name.startsWith('.')) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  QFile file(FlashEmulatorFolder() + "/" + name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  QByteArray bytes = file.readAll();
+  if (name.endsWith(".js")) bytes = PatchEmulatorScript(bytes);
+  auto* buffer = new QBuffer(job);
+  buffer->setData(bytes);
+  buffer->open(QIODevice::ReadOnly);
+  job->reply(MimeTypeOf(name), buffer);
+}
+
+QByteArray PatchEmulatorScript(const QByteArray& script) {
+  // The glue function reads: __wbg_assign_<hash>:function(){return
+  // <wrap>(function(a,b,c){<location>.assign(<text>(b,c))},arguments)}.
+  static const QRegularExpression assign(
+      R"((__wbg_assign_[0-9a-f]+:function\(\)\{return [\w$]+\(function\([\w$]+,[\w$]+,[\w$]+\)\{)([^{}]*?)\.assign\()");
+  QString text = QString::fromUtf8(script);
+  QRegularExpressionMatch m = assign.match(text);
+  if (!m.hasMatch()) return script;
+  QString replacement = m.captured(1) + "(self.__mirvaneAssign||function(l,u){l.assign(u)})(" + m.captured(2) + ",";
+  text.replace(m.capturedStart(0), m.capturedLength(0), replacement);
+  return text.toUtf8();
+}
+
+QString FlashPageScript() {
+  return QString::fromUtf8(ReadResource(":/js/fetch_route.js") + "\n" +
+                           ReadResource(":/js/flash_glue.js"));
+}
+
+}  // namespace mirvane

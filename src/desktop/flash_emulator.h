@@ -1,0 +1,38 @@
+// The Flash emulator the program ships beside itself (the files of the npm
+// package @ruffle-rs/ruffle, copied by the build into the folder "ruffle"
+// beside the program). Course pages reach it at mirvane://flash/<file>: a
+// host of its own that serves only those files, from the installation, never
+// from the course folder, so a course cannot put files of its own in their
+// place. Without the folder the program runs on, and pages with movies show
+// their own fallback content.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWebEngineUrlRequestJob;
+
+namespace mirvane {
+
+inline constexpr const char* kFlashHost = "flash";
+
+// The folder the emulator's files are read from: "ruffle" beside the program.
+QString FlashEmulatorFolder();
+bool FlashEmulatorInstalled();
+
+// Answers a request for mirvane://flash/<file>. Only plain file names of the
+// folder are served; anything else is refused.
+void ServeFlashEmulator(QWebEngineUrlRequestJob* job);
+
+// The emulator's script files with the one change the player needs: the
+// function of its glue code that opens addresses in the page's own window
+// hands them to the page's hook (flash_glue.js) instead, so that a script
+// address is carried out at once, before a page address of the same movie
+// frame navigates away. Texts without that function come back unchanged.
+QByteArray PatchEmulatorScript(const QByteArray& script);
+
+// The script put into every frame when the emulator is installed: the fetch
+// route for the course scheme and the Flash glue (js/*.js).
+QString FlashPageScript();
+
+}  // namespace mirvane

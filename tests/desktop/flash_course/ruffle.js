@@ -1,0 +1,1 @@
+// not the emulator: a course's own file of the same name

@@ -1,0 +1,244 @@
+// Only the course drives the player, and pages read only their course. An
+// outside site (served here on 127.0.0.1) in a frame of a course page tries
+// every way of reaching the player and the course's files; a course page
+// tries to read what is not its own. Everything is refused, nothing is
+// written, and the course's own commands still work.
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrlQuery>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "desktop_run.h"
+
+namespace mirvane {
+namespace {
+
+// A small web site on the loopback address. It serves the pages it is given
+// and keeps what pages report through "/report?name=value".
+class OutsideSite {
+ public:
+  OutsideSite() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(socket); });
+      }
+    });
+  }
+
+  QString Address(const QString& path) const {
+    return QString("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+  }
+  void Serve(const QString& path, const QString& html) { pages_[path] = html; }
+
+  std::map<QString, QStringList> reports;
+  QStringList requested;
+
+ private:
+  void Answer(QTcpSocket* socket) {
+    QByteArray request = socket->readAll();
+    QString line = QString::fromUtf8(request.left(request.indexOf('\r')));
+    QString target = line.section(' ', 1, 1);
+    requested << target;
+    QUrl url("http://site" + target);
+    QByteArray status = "200 OK";
+    QByteArray body;
+    if (url.path() == "/report") {
+      for (const auto& [name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        reports[name] << value;
+      }
+    } else if (pages_.count(url.path())) {
+      body = pages_[url.path()].toUtf8();
+    } else {
+      status = "404 Not Found";
+    }
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n" +
+                  "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket->disconnectFromHost();
+  }
+
+  QTcpServer server_;
+  std::map<QString, QString> pages_;
+};
+
+// What an outside page does to reach the player and the course.
+const char* kOutsidePage = R"HTML(<html><body>
+<p>An outside page.</p>
+<script>
+function report(name, value) {
+  new Image().src = '/report?' + encodeURIComponent(name) + '=' + encodeURIComponent(value);
+}
+var CONTENT = 'mirvane://content/';
+// The bridge, asked as the course's pages ask it.
+try {
+  report('prompt', String(prompt('\u0001mirvane:navigate', 'javascript:savenotes("outside prompt")')));
+  prompt('\u0001mirvane:complete', CONTENT + 'trackingdata.htm');
+} catch (e) { report('prompt', 'threw'); }
+// A script address in its own frame.
+location.href = 'javascript:void(0);savenotes("outside script address")';
+// Reading the course's files.
+try {
+  var x = new XMLHttpRequest();
+  x.open('GET', CONTENT + 'ok.txt', false);
+  x.send();
+  report('xhr', 'read:' + x.responseText);
+} catch (e) { report('xhr', 'refused'); }
+var image = new Image();
+image.onload = function () { report('image', 'read'); };
+image.onerror = function () { report('image', 'refused'); };
+image.src = CONTENT + 'ok.txt';
+// A course page inside the outside page would drive the player for it.
+var inner = document.createElement('iframe');
+inner.src = CONTENT + 'commands.htm';
+document.body.appendChild(inner);
+// A document of its own making.
+var made = document.createElement('iframe');
+made.src = 'data:text/html,<script>try{prompt("\\u0001mirvane:navigate","javascript:savenotes(\\"data document\\")")}catch(e){}<\/script>';
+document.body.appendChild(made);
+// New windows with commands and course pages.
+window.open('javascript:savenotes("outside window.open script")');
+window.open(CONTENT + 'course.htm?savenotes("outside window.open course")');
+window.open('/popup.htm?savenotes("outside window.open plain")');
+// The top page.
+try { top.location.href = CONTENT + 'qxlaunch.htm?savenotes("outside top")'; } catch (e) {}
+// A plain command address in its own frame: it goes there as outside
+// content, and the player reads nothing into it.
+setTimeout(function () { location.href = '/next.htm?savenotes("outside plain address")'; }, 800);
+</script></body></html>)HTML";
+
+const char* kNextPage = R"HTML(<html><body><script>
+new Image().src = '/report?arrived=' + encodeURIComponent(location.search);
+</script></body></html>)HTML";
+
+// An outside page in the tracking frame: whatever the player writes into that
+// frame must not reach it.
+const char* kTrackerPage = R"HTML(<html><body>outside<script>
+setInterval(function () {
+  new Image().src = '/report?body=' + encodeURIComponent(document.body.innerText) +
+                    '&title=' + encodeURIComponent(document.title);
+}, 200);
+</script></body></html>)HTML";
+
+TEST(TrustTest, OutsideContentGetsNothingAndPagesReadOnlyTheirCourse) {
+  OutsideSite site;
+  site.Serve("/outside.htm", kOutsidePage);
+  site.Serve("/next.htm", kNextPage);
+  site.Serve("/popup.htm", kNextPage);
+  site.Serve("/tracker.htm", kTrackerPage);
+
+  test::DesktopRun run("tests/desktop/trust_course", {});
+  // Links out of the course folder: to the computer's files and to the
+  // learners' records.
+  std::filesystem::create_directory_symlink("/etc", run.folder() + "/outlink");
+  const std::string data = run.home() + "/e-Learning/TRUST.coursedata";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_directory_symlink(data, run.folder() + "/datalink");
+  std::ofstream(run.folder() + "/secret.txt") << "secret";
+  run.Start();
+  auto in_course = [&](const QString& js) {
+    return run.Eval("frmMain", "wbContent",
+                    QString("(function(){try{var w=window.frames['main'];return %1;}"
+                            "catch(e){return 'threw '+e;}})()")
+                        .arg(js));
+  };
+  ASSERT_TRUE(run.WaitFor([&] {
+    return run.Window("frmMain") != nullptr && in_course("typeof w.read").toString() == "function";
+  }));
+  const std::string user = "anonymous_iusr_localmachine_x86";
+  ASSERT_TRUE(run.WaitFor([&] { return !run.Record(user).empty(); }));
+  const auto record_before = run.Record(user);
+
+  // A course page reads its own course and nothing else.
+  struct Read {
+    const char* url;
+    bool allowed;
+  } reads[] = {
+      {"mirvane://content/ok.txt", true},
+      {"file:///etc/hostname", false},
+      {"file:///etc/passwd", false},
+      {"mirvane://data/tracking/anonymous_iusr_localmachine_x86.tracking", false},
+      {"mirvane://data/mirvane.ini", false},
+      {"mirvane://content/datalink/tracking/anonymous_iusr_localmachine_x86.tracking", false},
+      {"mirvane://content/outlink/hostname", false},
+      {"mirvane://content/OUTLINK/passwd", false},
+      {"mirvane://content/%2e%2e/etc/hostname", false},
+      {"mirvane://content/..%2f..%2fetc/hostname", false},
+      {"mirvane://content/..%5c..%5cetc%5chostname", false},
+  };
+  const std::string outside_text = site.Address("/next.htm").toStdString();
+  std::vector<Read> all(std::begin(reads), std::end(reads));
+  all.push_back({outside_text.c_str(), false});  // an outside site, by cross-origin rules
+  for (const Read& r : all) {
+    QString got = in_course(QString("w.read('%1')").arg(r.url)).toString();
+    if (r.allowed) {
+      EXPECT_TRUE(got.startsWith("read:")) << r.url << " " << got.toStdString();
+    } else {
+      EXPECT_EQ(got.toStdString(), "refused") << r.url;
+    }
+  }
+  // A frame sent to a file of the computer shows nothing of it.
+  in_course("(w.document.getElementById('probe').src='file:///etc/hostname', 1)");
+  QTest::qWait(500);
+  EXPECT_EQ(in_course("w.frames['probe'].location.href").toString().toStdString(), "about:blank");
+
+  // The course opens an outside site in a frame.
+  in_course(QString("(w.document.getElementById('outside').src='%1', 1)").arg(site.Address("/outside.htm")));
+  ASSERT_TRUE(run.WaitFor([&] { return site.reports.count("arrived") > 0; }))
+      << site.requested.join(" ").toStdString();
+  ASSERT_TRUE(run.WaitFor([&] { return site.reports.count("xhr") && site.reports.count("image"); }));
+  QTest::qWait(1000);
+  EXPECT_EQ(site.reports["prompt"], QStringList{"cancel"});
+  EXPECT_EQ(site.reports["xhr"], QStringList{"refused"});
+  EXPECT_EQ(site.reports["image"], QStringList{"refused"});
+  EXPECT_EQ(site.reports["arrived"], QStringList{"?savenotes(%22outside%20plain%20address%22)"});
+  EXPECT_EQ(run.Record(user), record_before) << "an outside page changed the learner's record";
+  EXPECT_EQ(in_course("w.location.pathname").toString().toStdString(), "/course.htm")
+      << "an outside page moved the course";
+  EXPECT_EQ(run.Eval("frmMain", "wbContent", "location.href").toString().toStdString(),
+            "mirvane://content/qxlaunch.htm");
+  auto* processes = dynamic_cast<test::RecordingHostProcesses*>(&run.app().platform.processes);
+  ASSERT_NE(processes, nullptr);
+  EXPECT_TRUE(processes->web_addresses.empty()) << "an outside page opened " << processes->web_addresses.front();
+
+  // The course's own commands still work beside the outside frame, a plain
+  // command address included.
+  in_course("(w.say('savenotes(\"the course\\'s own\")'), 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return run.RecordValue(user, "notes") == "\"the course's own\""; }))
+      << run.RecordValue(user, "notes");
+  in_course("(w.location.href='savenotes(plain)', 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return run.RecordValue(user, "notes") == "plain"; }))
+      << run.RecordValue(user, "notes");
+  QTest::qWait(300);
+  EXPECT_EQ(in_course("w.location.pathname").toString().toStdString(), "/course.htm")
+      << "a cancelled command address loaded";
+
+  // An outside address the course opens in a new window goes to the
+  // system's web browser; the course stays.
+  in_course(QString("(w.open('%1'), 1)").arg(site.Address("/from-course.htm")));
+  ASSERT_TRUE(run.WaitFor([&] { return !processes->web_addresses.empty(); }));
+  EXPECT_EQ(processes->web_addresses, std::vector<std::string>{site.Address("/from-course.htm").toStdString()});
+
+  // The player's answers are written only into the course's documents: with
+  // an outside page in the tracking frame, the progress string and the notes
+  // do not reach it.
+  run.Eval("frmMain", "wbContent",
+           QString("(window.frames['tracker'].location.href='%1', 1)").arg(site.Address("/tracker.htm")));
+  ASSERT_TRUE(run.WaitFor([&] { return site.reports.count("body") > 0; }));
+  in_course("(w.location.href='trackingdata.htm', 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return in_course("w.location.pathname").toString() == "/trackingdata.htm"; }));
+  in_course("(w.location.href='javascript:loadnotes()', 1)");
+  QTest::qWait(1000);
+  for (const QString& body : site.reports["body"]) EXPECT_EQ(body.toStdString(), "outside");
+  for (const QString& title : site.reports["title"]) EXPECT_EQ(title.toStdString(), "");
+  EXPECT_EQ(run.Eval("frmMain", "wbContent", "document.title").toString().toStdString(), "plain")
+      << "the notes reach the course's own top page";
+}
+
+}  // namespace
+}  // namespace mirvane
