@@ -286,12 +286,24 @@ void FormWidget::SyncControl(const Control& c, QWidget* w) {
 void FormWidget::Sync() {
   if (form_ == nullptr) return;
   syncing_ = true;
-  setWindowTitle(QString::fromStdString(form_->caption));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Rgb(form_->back_color));
-  setPalette(palette);
-  setAutoFillBackground(true);
-  setCursor(CursorOf(form_->mouse_pointer));
+  // Only what changed since the last drawing is drawn again: a page command
+  // changes one control or none, and every event ends with a drawing.
+  if (!drawn_window_ || form_->caption != drawn_caption_) {
+    setWindowTitle(QString::fromStdString(form_->caption));
+    drawn_caption_ = form_->caption;
+  }
+  if (!drawn_window_ || form_->back_color != drawn_back_color_) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Rgb(form_->back_color));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    drawn_back_color_ = form_->back_color;
+  }
+  if (!drawn_window_ || form_->mouse_pointer != drawn_pointer_) {
+    setCursor(CursorOf(form_->mouse_pointer));
+    drawn_pointer_ = form_->mouse_pointer;
+  }
+  drawn_window_ = true;
   if (form_->state == WindowState::Maximized) {
     // Placed by hand as well: without a window manager nothing maximises.
     QScreen* on = screen();
@@ -299,17 +311,25 @@ void FormWidget::Sync() {
   } else {
     QSize size = ClientSize();
     if (form_->border == BorderStyle::FixedSingle) {
-      setFixedSize(size);
+      if (minimumSize() != size || maximumSize() != size) setFixedSize(size);
     } else if (this->size() != size) {
       resize(size);
     }
   }
+  const bool first = drawn_controls_.empty();
   for (const Control& c : form_->controls()) {
-    if (QWidget* w = ControlWidget(c.name)) SyncControl(c, w);
+    QWidget* w = ControlWidget(c.name);
+    if (w == nullptr) continue;
+    auto drawn = drawn_controls_.find(c.name);
+    if (drawn != drawn_controls_.end() && drawn->second == c) continue;
+    SyncControl(c, w);
+    drawn_controls_[c.name] = c;
   }
   // Later controls lie above earlier ones, as they were drawn on the design.
-  for (const Control& c : form_->controls()) {
-    if (QWidget* w = ControlWidget(c.name)) w->raise();
+  if (first) {
+    for (const Control& c : form_->controls()) {
+      if (QWidget* w = ControlWidget(c.name)) w->raise();
+    }
   }
   syncing_ = false;
 }

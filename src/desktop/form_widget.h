@@ -58,6 +58,12 @@ class FormWidget : public QWidget {
   bool shown_ = false;
   bool off_taskbar_ = false;
   bool centre_pending_ = false;
+  // What the window shows of its model, as last drawn.
+  bool drawn_window_ = false;
+  std::string drawn_caption_;
+  std::uint32_t drawn_back_color_ = 0;
+  MousePointer drawn_pointer_ = MousePointer::Default;
+  std::map<std::string, Control> drawn_controls_;
 };
 
 // Twips to device-independent pixels and back.

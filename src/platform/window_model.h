@@ -47,6 +47,7 @@ struct FontSpec {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  bool operator==(const FontSpec&) const = default;
 };
 
 struct Control {
@@ -73,6 +74,7 @@ struct Control {
   std::string picture;       // resource name of a picture
   MousePointer mouse_pointer = MousePointer::Default;
   int tab_index = 0;
+  bool operator==(const Control&) const = default;
 };
 
 enum class BorderStyle { None, FixedSingle, Sizable };
