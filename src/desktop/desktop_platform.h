@@ -15,6 +15,11 @@ namespace mirvane {
 // a static library, whose resources are not registered by themselves).
 void InitDesktopResources();
 
+// Adds the browser engine switches the player runs with to
+// QTWEBENGINE_CHROMIUM_FLAGS (what is set there already stays); called before
+// the application object exists.
+void SetEngineSwitches();
+
 class DesktopPlatform {
  public:
   DesktopPlatform();

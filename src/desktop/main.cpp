@@ -14,6 +14,7 @@
 int main(int argc, char** argv) {
   // Chromium's sandbox cannot run as root; a normal user keeps it.
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  mirvane::SetEngineSwitches();
   mirvane::RegisterCourseScheme();
   QApplication application(argc, argv);
   mirvane::InitDesktopResources();

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -67,6 +69,11 @@ QtWindowSystem::~QtWindowSystem() {
 void QtWindowSystem::Attach(App& app) {
   app_ = &app;
   profile_->installUrlSchemeHandler(kCourseScheme, new CourseSchemeHandler(app, this));
+  // The engine starts now, while the login screen is shown: its renderer
+  // process is up when the player opens its course (the player's pages share
+  // it), so the learner does not wait for it after the login.
+  warm_page_ = new QWebEnginePage(profile_, this);
+  warm_page_->load(QUrl("about:blank"));
 }
 
 FormWidget* QtWindowSystem::WidgetOf(const Form& form) const {
@@ -108,6 +115,13 @@ std::unique_ptr<Browser> QtWindowSystem::CreateBrowser(Form& form, const Control
   };
   auto browser = std::make_unique<WebBrowser>(profile_, &widget, std::move(host));
   widget.Adopt(name, browser->view());
+  // The warm-up page goes once a page of the program has loaded (its renderer
+  // process stays for the program's pages).
+  if (warm_page_ != nullptr) {
+    QObject::connect(browser->view(), &QWebEngineView::loadFinished, this, [this]() {
+      if (warm_page_ != nullptr) warm_page_->deleteLater();
+    });
+  }
   return browser;
 }
 

@@ -16,6 +16,7 @@
 #include "startup/app.h"
 
 class QWebEngineProfile;
+class QWebEnginePage;
 
 namespace mirvane {
 
@@ -57,6 +58,7 @@ class QtWindowSystem : public QObject, public WindowSystem {
 
   App* app_ = nullptr;
   QWebEngineProfile* profile_ = nullptr;
+  QPointer<QWebEnginePage> warm_page_;  // starts the engine before a page of the program
   std::map<const Form*, FormWidget*> widgets_;
   // Owned windows waiting for their owner to appear: (owner, window).
   std::vector<std::pair<QPointer<FormWidget>, QPointer<FormWidget>>> waiting_;

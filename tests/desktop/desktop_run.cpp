@@ -156,12 +156,26 @@ WindowManager::WindowManager() {
   if (name.empty() || name == "none") return;
   if (WindowManagerIsUp()) throw std::runtime_error("a window manager already runs in this display");
   char* argv[] = {name.data(), nullptr};
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv, environ) != 0) {
-    throw std::runtime_error("cannot start the window manager " + name);
+  // A few tries: on a busy machine a window manager may give up at its start.
+  for (int attempt = 0; attempt < 3 && !WindowManagerIsUp(); ++attempt) {
+    if (pid_ != 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = 0;
+    }
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv, environ) != 0) {
+      throw std::runtime_error("cannot start the window manager " + name);
+    }
+    pid_ = pid;
+    for (int i = 0; i < 100 && !WindowManagerIsUp(); ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {  // it gave up
+        pid_ = 0;
+        break;
+      }
+      ::usleep(50000);
+    }
   }
-  pid_ = pid;
-  for (int i = 0; i < 200 && !WindowManagerIsUp(); ++i) ::usleep(50000);
   if (!WindowManagerIsUp()) throw std::runtime_error("the window manager " + name + " did not start");
   RunningWindowManager() = name;
 }

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   default_handler = qInstallMessageHandler(CollectTrace);
   ::testing::InitGoogleTest(&argc, argv);
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking", 0);
+  ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  mirvane::SetEngineSwitches();
   mirvane::RegisterCourseScheme();
   // Under a window manager when MIRVANE_TEST_WM names one: stacking,
   // ownership, focus and full screen as learners' desktops show them.
