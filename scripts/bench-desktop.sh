@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Measures the desktop program (release build) in a virtual display, beside a
+# bare Qt WebEngine page doing the same prompt round trip and page load:
+#   - command round trips from a course page, one after another: a no-op
+#     command, savenotes and setbookmark (each followed by a no-op marker),
+#     and a no-op with 300 frames loaded: median, 99th percentile, maximum;
+#   - the login click (Enter on the login screen) to the first progress
+#     string, and the program's start to the first progress string;
+#   - the process tree's proportional memory (PSS) once the course menu is
+#     painted (a screenshot shows it), with no other engine program running.
+# Every figure is also given as a ratio to the bare engine's.
+#   scripts/bench-desktop.sh [RUNS]   (RUNS start-up measurements, default 5)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+scripts/install-deps.sh imagemagick > /dev/null
+cmake --preset release > /dev/null
+cmake --build --preset release --target mirvane mirvane-bare-engine > /dev/null
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+course="$root/course"
+mkdir -p "$course" "$root/home"
+cp -r bench/desktop/course/. "$course/"
+cp build/release/mirvane "$course/mirvane"
+bare=build/release/mirvane-bare-engine
+export MIRVANE_ROOT="$root" MIRVANE_RUNS="$runs" MIRVANE_BARE="$(pwd)/$bare"
+exec scripts/with-display.sh 1280x800 bash -c '
+set -euo pipefail
+root=$MIRVANE_ROOT; course=$root/course; runs=$MIRVANE_RUNS; bare=$MIRVANE_BARE
+now() { date +%s%N; }
+ms() { echo $(( ($2 - $1) / 1000000 )); }
+median() { sort -n | awk "{a[NR]=\$1} END {print a[int((NR+1)/2)]}"; }
+others() {  # engine processes that are not ours
+  local mine=" $(tree "$1" | tr "\n" " ") "
+  for p in $(pgrep -f QtWebEngineProcess || true); do [[ "$mine" == *" $p "* ]] || echo "$p"; done
+}
+tree() { echo "$1"; for c in $(pgrep -P "$1" || true); do tree "$c"; done; }
+pss() {  # KiB of the process tree
+  local sum=0
+  for p in $(tree "$1"); do
+    v=$(awk "/^Pss:/ {print \$2}" "/proc/$p/smaps_rollup" 2>/dev/null || echo 0); sum=$((sum + ${v:-0}))
+  done
+  echo "$sum"
+}
+wait_alone() {  # up to 120 s for the other engine programs on the machine to end
+  for _ in $(seq 1 240); do [ -z "$(others "$1")" ] && return 0; sleep 0.5; done
+  echo "note: $(others "$1" | wc -l) engine processes of other programs were running" >&2
+}
+painted() {  # the screen shows more than a blank page
+  import -window root "$root/shot.png"
+  local colours; colours=$(convert "$root/shot.png" -format "%k" info:)
+  [ "$colours" -gt 8 ]
+}
+run_player() {  # $1: extra setting lines; output goes to $root/trace.log
+  HOME="$root/home" MIRVANE_TRACE_BROWSER=1 "$course/mirvane" > "$root/trace.log" 2>&1 &
+  echo $!
+}
+wait_for() { for _ in $(seq 1 ${2:-1500}); do grep -q "$1" "$root/trace.log" 2>/dev/null && return 0; sleep 0.02; done; return 1; }
+
+echo "== bare Qt WebEngine page"
+"$bare" > "$root/bare.log" 2>&1 & bpid=$!
+start=$(now)
+for _ in $(seq 1 1500); do grep -q "^prompt" "$root/bare.log" && break; sleep 0.02; done
+bare_load=$(awk "/^load/ {print \$2}" "$root/bare.log")
+read -r bare_med bare_p99 bare_max < <(awk "/^prompt/ {print \$2, \$3, \$4}" "$root/bare.log")
+sleep 2; wait_alone "$bpid"; painted || true
+bare_pss=$(pss "$bpid")
+kill "$bpid"; wait "$bpid" 2>/dev/null || true
+echo "page load ${bare_load} ms; prompt round trip median ${bare_med} ms, p99 ${bare_p99} ms, max ${bare_max} ms; PSS $((bare_pss / 1024)) MiB"
+
+ratio() { awk "BEGIN {printf \"%.1f\", $1 / $2}"; }
+
+echo "== player: command round trips (ms: median p99 max, ratio of the median to the bare prompt)"
+sed -i "s/src=\"course.htm\"/src=\"bench.htm\"/" "$course/qxlaunch.htm"
+pid=$(run_player)
+wait_for "bench done" 9000 || { echo "the command benchmark did not finish"; tail -5 "$root/trace.log"; exit 1; }
+kill "$pid"; wait "$pid" 2>/dev/null || true
+sed -n "s/.*void(.bench \(.*\).)$/\1/p" "$root/trace.log" | grep -v "^done" | while read -r name med p99 max; do
+  echo "$name: $med $p99 $max  (x$(ratio "$med" "$bare_med"))"
+done
+sed -i "s/src=\"bench.htm\"/src=\"course.htm\"/" "$course/qxlaunch.htm"
+
+echo "== player: start to the first progress string, anonymous ($runs runs)"
+for _ in $(seq 1 "$runs"); do
+  s=$(now); pid=$(run_player); wait_for "^complete .*trackingdata.htm"; e=$(now)
+  ms "$s" "$e"; kill "$pid"; wait "$pid" 2>/dev/null || true
+done > "$root/start.txt"
+start_med=$(median < "$root/start.txt")
+echo "median $start_med ms (runs: $(tr "\n" " " < "$root/start.txt")); x$(ratio "$start_med" "$bare_load") the bare page load"
+
+echo "== player: process tree PSS with the menu painted"
+pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 3
+wait_alone "$pid"
+if painted; then shown=painted; else shown="NOT painted"; fi
+player_pss=$(pss "$pid")
+kill "$pid"; wait "$pid" 2>/dev/null || true
+echo "$((player_pss / 1024)) MiB (menu $shown); x$(ratio "$player_pss" "$bare_pss") the bare page"
+
+echo "== player: login click to the first progress string ($runs runs)"
+sed -i "s/^showlogin=false/showlogin=true/" "$course/mirvane.ini"
+login() {  # types the learner in; $1: yes to answer the new-account question
+  for _ in $(seq 1 300); do xdotool search --name "^ $" > /dev/null 2>&1 && break; sleep 0.02; done
+  sleep 1
+  xdotool type --delay 5 "bench"; xdotool key Tab; xdotool type --delay 5 "pw"
+  local s; s=$(now); xdotool key Return
+  [ "$1" = yes ] && { sleep 1; s=$(now); xdotool key Return; }
+  echo "$s"
+}
+pid=$(run_player); login yes > /dev/null; wait_for "^complete .*trackingdata.htm"; kill "$pid"; wait "$pid" 2>/dev/null || true
+for _ in $(seq 1 "$runs"); do
+  pid=$(run_player); s=$(login no); wait_for "^complete .*trackingdata.htm"; e=$(now)
+  ms "$s" "$e"; kill "$pid"; wait "$pid" 2>/dev/null || true
+done > "$root/login.txt"
+login_med=$(median < "$root/login.txt")
+echo "median $login_med ms (runs: $(tr "\n" " " < "$root/login.txt")); x$(ratio "$login_med" "$bare_load") the bare page load"
+'
