@@ -24,7 +24,7 @@ cp -r bench/desktop/course/. "$course/"
 cp build/release/mirvane "$course/mirvane"
 bare=build/release/mirvane-bare-engine
 export MIRVANE_ROOT="$root" MIRVANE_RUNS="$runs" MIRVANE_BARE="$(pwd)/$bare"
-exec scripts/with-display.sh 1280x800 bash -c '
+exec scripts/with-display.sh 1280x800 bash ${MIRVANE_BENCH_TRACE:+-x} -c '
 set -euo pipefail
 root=$MIRVANE_ROOT; course=$root/course; runs=$MIRVANE_RUNS; bare=$MIRVANE_BARE
 now() { date +%s%N; }
@@ -42,8 +42,8 @@ pss() {  # KiB of the process tree
   done
   echo "$sum"
 }
-wait_alone() {  # up to 120 s for the other engine programs on the machine to end
-  for _ in $(seq 1 240); do [ -z "$(others "$1")" ] && return 0; sleep 0.5; done
+wait_alone() {  # up to 60 s for the other engine programs on the machine to end
+  for _ in $(seq 1 120); do [ -z "$(others "$1")" ] && return 0; sleep 0.5; done
   echo "note: $(others "$1" | wc -l) engine processes of other programs were running" >&2
 }
 painted() {  # the screen shows more than a blank page
@@ -51,7 +51,8 @@ painted() {  # the screen shows more than a blank page
   local colours; colours=$(convert "$root/shot.png" -format "%k" info:)
   [ "$colours" -gt 8 ]
 }
-run_player() {  # $1: extra setting lines; output goes to $root/trace.log
+fresh() { rm -rf "$root/home"; mkdir -p "$root/home"; }  # no learner records (no resume question)
+run_player() {  # output goes to $root/trace.log
   HOME="$root/home" MIRVANE_TRACE_BROWSER=1 "$course/mirvane" > "$root/trace.log" 2>&1 &
   echo $!
 }
@@ -60,8 +61,8 @@ wait_for() { for _ in $(seq 1 ${2:-1500}); do grep -q "$1" "$root/trace.log" 2>/
 echo "== bare Qt WebEngine page"
 "$bare" > "$root/bare.log" 2>&1 & bpid=$!
 start=$(now)
-for _ in $(seq 1 1500); do grep -q "^prompt" "$root/bare.log" && break; sleep 0.02; done
-bare_load=$(awk "/^load/ {print \$2}" "$root/bare.log")
+for _ in $(seq 1 1500); do grep -q "^prompt" "$root/bare.log" && grep -q "^load [0-9]" "$root/bare.log" && break; sleep 0.02; done
+bare_load=$(awk "/^load [0-9]/ {print \$2; exit}" "$root/bare.log")
 read -r bare_med bare_p99 bare_max < <(awk "/^prompt/ {print \$2, \$3, \$4}" "$root/bare.log")
 sleep 2; wait_alone "$bpid"; painted || true
 bare_pss=$(pss "$bpid")
@@ -82,14 +83,14 @@ sed -i "s/src=\"bench.htm\"/src=\"course.htm\"/" "$course/qxlaunch.htm"
 
 echo "== player: start to the first progress string, anonymous ($runs runs)"
 for _ in $(seq 1 "$runs"); do
-  s=$(now); pid=$(run_player); wait_for "^complete .*trackingdata.htm"; e=$(now)
+  fresh; s=$(now); pid=$(run_player); wait_for "^complete .*trackingdata.htm"; e=$(now)
   ms "$s" "$e"; kill "$pid"; wait "$pid" 2>/dev/null || true
 done > "$root/start.txt"
 start_med=$(median < "$root/start.txt")
 echo "median $start_med ms (runs: $(tr "\n" " " < "$root/start.txt")); x$(ratio "$start_med" "$bare_load") the bare page load"
 
 echo "== player: process tree PSS with the menu painted"
-pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 3
+fresh; pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 3
 wait_alone "$pid"
 if painted; then shown=painted; else shown="NOT painted"; fi
 player_pss=$(pss "$pid")
@@ -106,7 +107,7 @@ login() {  # types the learner in; $1: yes to answer the new-account question
   [ "$1" = yes ] && { sleep 1; s=$(now); xdotool key Return; }
   echo "$s"
 }
-pid=$(run_player); login yes > /dev/null; wait_for "^complete .*trackingdata.htm"; kill "$pid"; wait "$pid" 2>/dev/null || true
+fresh; pid=$(run_player); login yes > /dev/null; wait_for "^complete .*trackingdata.htm"; kill "$pid"; wait "$pid" 2>/dev/null || true
 for _ in $(seq 1 "$runs"); do
   pid=$(run_player); s=$(login no); wait_for "^complete .*trackingdata.htm"; e=$(now)
   ms "$s" "$e"; kill "$pid"; wait "$pid" 2>/dev/null || true
