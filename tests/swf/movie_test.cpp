@@ -10,19 +10,10 @@
 namespace mirvane::swf {
 namespace {
 
+using test::Hex;
+
 using test::BitReader;
 using test::ReadMovieFile;
-
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
 
 Movie OneFrame(Frame frame = {}) {
   Movie m;

@@ -4,21 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "swf_reader.h"
+
 #include "swf/actions.h"
 
 namespace mirvane::swf {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
+using test::Hex;
 
 // The actions of a one-frame movie whose frame holds `lines`.
 std::string ActionsOf(const std::string& lines) {

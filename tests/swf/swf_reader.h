@@ -10,6 +10,18 @@
 
 namespace mirvane::swf::test {
 
+// Bytes as upper-case hexadecimal pairs separated by spaces: "46 57 53".
+inline std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
 class BitReader {
  public:
   explicit BitReader(std::string bytes, std::size_t at = 0) : bytes_(std::move(bytes)), at_(at) {}
