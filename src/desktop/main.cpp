@@ -8,12 +8,16 @@
 
 #include "desktop/course_scheme.h"
 #include "desktop/desktop_platform.h"
+#include "desktop/flash_emulator.h"
 #include "startup/program_windows.h"
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
   // Chromium's sandbox cannot run as root; a normal user keeps it.
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  // --- Flash movies: the engine's switches for movie pages (flash_emulator.h).
+  mirvane::AddFlashEngineSwitches();
+  // ---
   mirvane::RegisterCourseScheme();
   QApplication application(argc, argv);
   mirvane::InitDesktopResources();

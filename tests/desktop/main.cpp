@@ -11,6 +11,7 @@
 
 #include "desktop/course_scheme.h"
 #include "desktop/desktop_platform.h"
+#include "desktop/flash_emulator.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking", 0);
+  mirvane::AddFlashEngineSwitches();  // as the program does
   mirvane::RegisterCourseScheme();
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
