@@ -33,5 +33,11 @@ fi
 
 shots="$(pwd)/build/screenshots"
 mkdir -p "$shots"
-echo "no display: running the player in a virtual one"
-xvfb-run -a -s "-screen 0 1280x800x24" scripts/show-headless.sh "$course/mirvane" "$shots"
+# The walk creates a new learner: "ana", or "ana2", "ana3", ... when earlier
+# runs left that record.
+records="$HOME/e-Learning/SAMPLE.coursedata/tracking"
+learner=ana
+n=1
+while [ -e "$records/$learner.tracking" ]; do n=$((n + 1)); learner="ana$n"; done
+echo "no display: running the player in a virtual one (learner $learner)"
+xvfb-run -a -s "-screen 0 1280x800x24" scripts/show-headless.sh "$course/mirvane" "$shots" "$learner"

@@ -70,6 +70,20 @@ QByteArray PatchEmulatorScript(const QByteArray& script) {
   return text.toUtf8();
 }
 
+void AddFlashEngineSwitches() {
+  const char* feature = "AudioServiceOutOfProcess";
+  QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.contains(feature)) return;
+  static const QRegularExpression disabled(R"((^|\s)--disable-features=(\S*))");
+  QRegularExpressionMatch m = disabled.match(flags);
+  if (m.hasMatch()) {
+    flags.insert(m.capturedEnd(2), (m.captured(2).isEmpty() ? "" : ",") + QString(feature));
+  } else {
+    flags += (flags.isEmpty() ? "" : " ") + QString("--disable-features=") + feature;
+  }
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toUtf8());
+}
+
 QString FlashPageScript() {
   return QString::fromUtf8(ReadResource(":/js/fetch_route.js") + "\n" +
                            ReadResource(":/js/flash_glue.js"));

@@ -31,6 +31,14 @@ void ServeFlashEmulator(QWebEngineUrlRequestJob* job);
 // frame navigates away. Texts without that function come back unchanged.
 QByteArray PatchEmulatorScript(const QByteArray& script);
 
+// Adds the browser engine's switches that movie pages need to the
+// QTWEBENGINE_CHROMIUM_FLAGS of this process (before the engine starts),
+// keeping what is there: the engine's audio service runs inside the program
+// instead of in a process of its own, which a movie's sound would start (a
+// movie's first frame sooner, its page smaller). A --disable-features list
+// already there gets the feature added to it, since the engine reads only one.
+void AddFlashEngineSwitches();
+
 // The script put into every frame when the emulator is installed: the fetch
 // route for the course scheme and the Flash glue (js/*.js).
 QString FlashPageScript();

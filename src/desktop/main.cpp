@@ -8,6 +8,7 @@
 
 #include "desktop/course_scheme.h"
 #include "desktop/desktop_platform.h"
+#include "desktop/flash_emulator.h"
 #include "startup/program_windows.h"
 #include "startup/startup.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   // Chromium's sandbox cannot run as root; a normal user keeps it.
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   mirvane::SetEngineSwitches();
+  // The engine's switches for movie pages (flash_emulator.h).
+  mirvane::AddFlashEngineSwitches();
   mirvane::RegisterCourseScheme();
   QApplication application(argc, argv);
   mirvane::InitDesktopResources();

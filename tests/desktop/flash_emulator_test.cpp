@@ -32,6 +32,26 @@ TEST(FlashEmulatorTest, TheGlueThatOpensAddressesHandsThemToThePage) {
   }
 }
 
+TEST(FlashEmulatorTest, TheEngineSwitchJoinsTheSwitchesThereAndItsOneFeatureList) {
+  const QByteArray before = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  struct Case {
+    const char* flags;
+    const char* result;
+  } cases[] = {
+      {"", "--disable-features=AudioServiceOutOfProcess"},
+      {"--disable-gpu", "--disable-gpu --disable-features=AudioServiceOutOfProcess"},
+      {"--disable-features=A,B --disable-gpu", "--disable-features=A,B,AudioServiceOutOfProcess --disable-gpu"},
+      {"--x --disable-features=", "--x --disable-features=AudioServiceOutOfProcess"},
+      {"--disable-features=AudioServiceOutOfProcess", "--disable-features=AudioServiceOutOfProcess"},
+  };
+  for (const Case& c : cases) {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+    AddFlashEngineSwitches();
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString(), c.result) << c.flags;
+  }
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);
+}
+
 TEST(FlashEmulatorTest, BothBuildsOfTheInstalledEmulatorAreChanged) {
   // A new version of the emulator whose glue reads differently fails here.
   ASSERT_TRUE(FlashEmulatorInstalled()) << FlashEmulatorFolder().toStdString();

@@ -11,6 +11,7 @@
 
 #include "desktop/course_scheme.h"
 #include "desktop/desktop_platform.h"
+#include "desktop/flash_emulator.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  // As the program does.
   mirvane::SetEngineSwitches();
+  mirvane::AddFlashEngineSwitches();
   mirvane::RegisterCourseScheme();
   // Under a window manager when MIRVANE_TEST_WM names one: stacking,
   // ownership, focus and full screen as learners' desktops show them.

@@ -5,6 +5,8 @@
 // written, and the course's own commands still work.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -12,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 
+#include "desktop/flash_emulator.h"
 #include "desktop_run.h"
 
 namespace mirvane {
@@ -35,6 +39,10 @@ class OutsideSite {
     return QString("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
   }
   void Serve(const QString& path, const QString& html) { pages_[path] = html; }
+  // Any other file, with its type.
+  void ServeFile(const QString& path, const QByteArray& bytes, const QByteArray& type) {
+    files_[path] = {bytes, type};
+  }
 
   std::map<QString, QStringList> reports;
   QStringList requested;
@@ -48,16 +56,19 @@ class OutsideSite {
     QUrl url("http://site" + target);
     QByteArray status = "200 OK";
     QByteArray body;
+    QByteArray type = "text/html; charset=utf-8";
     if (url.path() == "/report") {
       for (const auto& [name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         reports[name] << value;
       }
     } else if (pages_.count(url.path())) {
       body = pages_[url.path()].toUtf8();
+    } else if (files_.count(url.path())) {
+      std::tie(body, type) = files_[url.path()];
     } else {
       status = "404 Not Found";
     }
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n" +
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\n" +
                   "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
     socket->disconnectFromHost();
@@ -65,6 +76,7 @@ class OutsideSite {
 
   QTcpServer server_;
   std::map<QString, QString> pages_;
+  std::map<QString, std::pair<QByteArray, QByteArray>> files_;
 };
 
 // What an outside page does to reach the player and the course.
@@ -238,6 +250,131 @@ TEST(TrustTest, OutsideContentGetsNothingAndPagesReadOnlyTheirCourse) {
   for (const QString& title : site.reports["title"]) EXPECT_EQ(title.toStdString(), "");
   EXPECT_EQ(run.Eval("frmMain", "wbContent", "document.title").toString().toStdString(), "plain")
       << "the notes reach the course's own top page";
+}
+
+
+// An outside page that wants the program's emulator, and then plays a movie
+// in an emulator of its own whose every address aims at the player.
+const char* kOutsideMoviePage = R"HTML(<html><head></head><body>
+<p>An outside page with a movie.</p>
+<script>
+function report(name, value) {
+  new Image().src = '/report?' + encodeURIComponent(name) + '=' + encodeURIComponent(value);
+}
+// Neither the Flash glue nor the fetch route is put into it.
+report('glue', typeof window.__mirvaneAssign + ' ' + /\[native code\]/.test(String(window.fetch)));
+var PROGRAMS = 'mirvane://flash/ruffle.js';
+try {
+  var x = new XMLHttpRequest();
+  x.open('GET', PROGRAMS, false);
+  x.send();
+  report('xhr', 'read:' + x.status + ':' + x.responseText.length);
+} catch (e) { report('xhr', 'refused'); }
+fetch(PROGRAMS).then(function (r) { return r.text(); })
+  .then(function (t) { report('fetch', 'read:' + t.length); }, function () { report('fetch', 'refused'); });
+// Its own copy of the emulator, served by the site itself.
+function own() {
+  window.RufflePlayer = {config: {publicPath: '/ruffle/', autoplay: 'on', splashScreen: false,
+                                  unmuteOverlay: 'hidden', allowScriptAccess: true, openUrlMode: 'allow'}};
+  var s = document.createElement('script');
+  s.src = '/ruffle/ruffle.js';
+  s.onload = function () {
+    var player = window.RufflePlayer.newest().createPlayer();
+    player.onFSCommand = function (command, args) { report('fscommand', command + ' ' + args); return true; };
+    document.body.appendChild(player);
+    player.ruffle().load({url: '/outside.swf', allowScriptAccess: true});
+  };
+  document.head.appendChild(s);
+}
+var script = document.createElement('script');
+script.src = PROGRAMS;
+script.onload = function () { report('script', 'loaded ' + typeof window.RufflePlayer); own(); };
+script.onerror = function () { report('script', 'refused'); own(); };
+document.head.appendChild(script);
+</script></body></html>)HTML";
+
+TEST(TrustTest, OutsidePagesGetNeitherTheEmulatorNorThePlayerThroughAMovieAndCoursesCannotShadowIt) {
+  if (!FlashEmulatorInstalled()) GTEST_SKIP() << "built without the Flash emulator";
+  test::DesktopRun run("tests/desktop/trust_course", {});
+  OutsideSite site;
+  site.Serve("/flash.htm", kOutsideMoviePage);
+  QDir emulator(FlashEmulatorFolder());
+  for (const QString& name : emulator.entryList(QDir::Files)) {
+    QFile file(emulator.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    site.ServeFile("/ruffle/" + name, file.readAll(),
+                   name.endsWith(".wasm") ? "application/wasm" : "text/javascript");
+  }
+  QFile movie(QString::fromStdString(run.folder() + "/outside.swf"));
+  ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+  site.ServeFile("/outside.swf", movie.readAll(), "application/x-shockwave-flash");
+
+  run.Start();
+  auto in_course = [&](const QString& js) {
+    return run.Eval("frmMain", "wbContent",
+                    QString("(function(){try{var w=window.frames['main'];return %1;}"
+                            "catch(e){return 'threw '+e;}})()")
+                        .arg(js));
+  };
+  ASSERT_TRUE(run.WaitFor([&] {
+    return run.Window("frmMain") != nullptr && in_course("typeof w.read").toString() == "function";
+  }));
+  const std::string user = "anonymous_iusr_localmachine_x86";
+  ASSERT_TRUE(run.WaitFor([&] { return !run.Record(user).empty(); }));
+  const auto record_before = run.Record(user);
+
+  // The course's files named as the emulator's (ruffle.js, ruffle/ruffle.js,
+  // flash/ruffle.js) are the course's; the emulator's host serves the
+  // program's own, to the course's pages.
+  QFile installed(FlashEmulatorFolder() + "/ruffle.js");
+  ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+  const QString program = "read:" + QString::fromUtf8(PatchEmulatorScript(installed.readAll()));
+  for (const char* address : {"mirvane://flash/ruffle.js", "mirvane://FLASH/ruffle.js"}) {
+    EXPECT_TRUE(in_course(QString("w.read('%1')").arg(address)).toString() == program) << address;
+  }
+  for (const char* address : {"mirvane://content/ruffle.js", "mirvane://content/ruffle/ruffle.js",
+                              "mirvane://content/flash/ruffle.js"}) {
+    EXPECT_TRUE(in_course(QString("w.read('%1')").arg(address)).toString().contains("__shadow")) << address;
+  }
+  for (const char* address : {"mirvane://flash/ruffle%2Fruffle.js", "mirvane://flash/flash/ruffle.js",
+                              "mirvane://flash/..%2Fruffle.js"}) {
+    EXPECT_FALSE(in_course(QString("w.read('%1')").arg(address)).toString().contains("__shadow")) << address;
+  }
+
+  // The outside page in the course's frame.
+  const size_t trace_from = test::BrowserTrace().size();
+  in_course(QString("(w.document.getElementById('outside').src='%1', 1)").arg(site.Address("/flash.htm")));
+  ASSERT_TRUE(run.WaitFor([&] { return site.reports.count("script") && site.reports.count("fetch"); }))
+      << site.requested.join(" ").toStdString();
+  EXPECT_EQ(site.reports["glue"], QStringList{"undefined true"});
+  EXPECT_EQ(site.reports["xhr"], QStringList{"refused"});
+  EXPECT_EQ(site.reports["fetch"], QStringList{"refused"});
+  EXPECT_EQ(site.reports["script"], QStringList{"refused"});
+  // Its own emulator plays its movie (which says so first), and the movie's
+  // script addresses, with and without a target, change nothing.
+  ASSERT_TRUE(run.WaitFor([&] { return site.reports.count("fscommand") > 0; }, 30000))
+      << site.requested.join(" ").toStdString();
+  EXPECT_EQ(site.reports["fscommand"], QStringList{"ran outside"});
+  QTest::qWait(1500);
+  EXPECT_EQ(run.Record(user), record_before) << "an outside movie changed the learner's record";
+  EXPECT_EQ(in_course("w.location.pathname").toString().toStdString(), "/course.htm")
+      << "an outside movie moved the course";
+  EXPECT_EQ(run.Eval("frmMain", "wbContent", "location.href").toString().toStdString(),
+            "mirvane://content/qxlaunch.htm");
+  for (size_t i = trace_from; i < test::BrowserTrace().size(); ++i) {
+    EXPECT_EQ(test::BrowserTrace()[i].find("movie"), std::string::npos) << test::BrowserTrace()[i];
+  }
+
+  // A course page's movie plays in the program's emulator, not in the
+  // course's file of the same name.
+  in_course("(w.location.href='movie.htm', 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return in_course("w.heard").toString() == "ran own"; }, 30000))
+      << in_course("w.heard").toString().toStdString();
+  EXPECT_EQ(in_course("typeof w.__shadow + ' ' + Array.prototype.map.call("
+                      "w.document.querySelectorAll('script[src]'), function (s) { return s.src; }).join(' ')")
+                .toString()
+                .toStdString(),
+            "undefined mirvane://flash/ruffle.js");
 }
 
 }  // namespace

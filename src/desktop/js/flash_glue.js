@@ -268,7 +268,6 @@
       autoplay: 'on',
       unmuteOverlay: 'hidden',
       splashScreen: false,
-      preloader: false,
       contextMenu: 'off',
       menu: false,
       warnOnUnsupportedContent: false,

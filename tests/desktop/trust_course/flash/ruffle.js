@@ -1,0 +1,1 @@
+window.__shadow = 'flash/ruffle.js'; // the course's own file, not the emulator

@@ -1,0 +1,1 @@
+window.__shadow = 'ruffle/ruffle.js'; // the course's own file, not the emulator
