@@ -434,10 +434,13 @@ QVariant DesktopRun::Eval(const std::string& window, const std::string& browser,
   return result;
 }
 
-bool DesktopRun::ClickInPage(const std::string& window, const std::string& browser,
-                             const QString& frame, const QString& selector) {
-  auto* view = qobject_cast<QWebEngineView*>(Control(window, browser));
-  if (view == nullptr) return false;
+namespace {
+
+// Where an element of a frame ("" for the top page, else the frame's name)
+// lies in the view, scrolled into sight; nothing when there is no such element.
+std::optional<QPoint> ElementCentre(DesktopRun& run, const std::string& window,
+                                    const std::string& browser, const QString& frame,
+                                    const QString& selector) {
   QString js = QString(
       "(function(){var w=%1;var d=w.document;var e=d.querySelector(%2);if(!e)return null;"
       "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();var x=r.left+r.width/2,"
@@ -445,11 +448,21 @@ bool DesktopRun::ClickInPage(const std::string& window, const std::string& brows
       "y+=f.top;}return [x,y];})()")
                    .arg(frame.isEmpty() ? "window" : "window.frames['" + frame + "']",
                         "'" + QString(selector).replace("'", "\\'") + "'");
-  QVariantList at = Eval(window, browser, js).toList();
-  if (at.size() != 2) return false;
-  QPoint point(static_cast<int>(at[0].toDouble()), static_cast<int>(at[1].toDouble()));
+  QVariantList at = run.Eval(window, browser, js).toList();
+  if (at.size() != 2) return std::nullopt;
+  return QPoint(static_cast<int>(at[0].toDouble()), static_cast<int>(at[1].toDouble()));
+}
+
+}  // namespace
+
+bool DesktopRun::ClickInPage(const std::string& window, const std::string& browser,
+                             const QString& frame, const QString& selector) {
+  auto* view = qobject_cast<QWebEngineView*>(Control(window, browser));
+  if (view == nullptr) return false;
+  std::optional<QPoint> point = ElementCentre(*this, window, browser, frame, selector);
+  if (!point) return false;
   QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
-  QTest::mouseClick(target, Qt::LeftButton, {}, point);
+  QTest::mouseClick(target, Qt::LeftButton, {}, *point);
   return true;
 }
 
@@ -457,16 +470,9 @@ std::optional<QPoint> DesktopRun::PagePoint(const std::string& window, const std
                                            const QString& frame, const QString& selector) {
   auto* view = qobject_cast<QWebEngineView*>(Control(window, browser));
   if (view == nullptr) return std::nullopt;
-  QString js = QString(
-      "(function(){var w=%1;var d=w.document;var e=d.querySelector(%2);if(!e)return null;"
-      "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();var x=r.left+r.width/2,"
-      "y=r.top+r.height/2;if(w!==window){var f=w.frameElement.getBoundingClientRect();x+=f.left;"
-      "y+=f.top;}return [x,y];})()")
-                   .arg(frame.isEmpty() ? "window" : "window.frames['" + frame + "']",
-                        "'" + QString(selector).replace("'", "\\'") + "'");
-  QVariantList at = Eval(window, browser, js).toList();
-  if (at.size() != 2) return std::nullopt;
-  return view->mapToGlobal(QPoint(static_cast<int>(at[0].toDouble()), static_cast<int>(at[1].toDouble())));
+  std::optional<QPoint> point = ElementCentre(*this, window, browser, frame, selector);
+  if (!point) return std::nullopt;
+  return view->mapToGlobal(*point);
 }
 
 x11::Window DesktopRun::XWindow(const std::string& window) {

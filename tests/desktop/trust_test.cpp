@@ -137,6 +137,25 @@ setInterval(function () {
 }, 200);
 </script></body></html>)HTML";
 
+// Runs `js` in the course page (frame "main") with `w` bound to its window;
+// an exception comes back as its text.
+QVariant InCourse(test::DesktopRun& run, const QString& js) {
+  return run.Eval("frmMain", "wbContent",
+                  QString("(function(){try{var w=window.frames['main'];return %1;}"
+                          "catch(e){return 'threw '+e;}})()")
+                      .arg(js));
+}
+
+// Starts the trust course and waits for its page and the learner's record.
+bool StartCourse(test::DesktopRun& run, const std::string& user) {
+  run.Start();
+  return run.WaitFor([&] {
+           return run.Window("frmMain") != nullptr &&
+                  InCourse(run, "typeof w.read").toString() == "function";
+         }) &&
+         run.WaitFor([&] { return !run.Record(user).empty(); });
+}
+
 TEST(TrustTest, OutsideContentGetsNothingAndPagesReadOnlyTheirCourse) {
   OutsideSite site;
   site.Serve("/outside.htm", kOutsidePage);
@@ -152,18 +171,9 @@ TEST(TrustTest, OutsideContentGetsNothingAndPagesReadOnlyTheirCourse) {
   std::filesystem::create_directories(data);
   std::filesystem::create_directory_symlink(data, run.folder() + "/datalink");
   std::ofstream(run.folder() + "/secret.txt") << "secret";
-  run.Start();
-  auto in_course = [&](const QString& js) {
-    return run.Eval("frmMain", "wbContent",
-                    QString("(function(){try{var w=window.frames['main'];return %1;}"
-                            "catch(e){return 'threw '+e;}})()")
-                        .arg(js));
-  };
-  ASSERT_TRUE(run.WaitFor([&] {
-    return run.Window("frmMain") != nullptr && in_course("typeof w.read").toString() == "function";
-  }));
   const std::string user = "anonymous_iusr_localmachine_x86";
-  ASSERT_TRUE(run.WaitFor([&] { return !run.Record(user).empty(); }));
+  ASSERT_TRUE(StartCourse(run, user));
+  auto in_course = [&](const QString& js) { return InCourse(run, js); };
   const auto record_before = run.Record(user);
 
   // A course page reads its own course and nothing else.
@@ -309,18 +319,9 @@ TEST(TrustTest, OutsidePagesGetNeitherTheEmulatorNorThePlayerThroughAMovieAndCou
   ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
   site.ServeFile("/outside.swf", movie.readAll(), "application/x-shockwave-flash");
 
-  run.Start();
-  auto in_course = [&](const QString& js) {
-    return run.Eval("frmMain", "wbContent",
-                    QString("(function(){try{var w=window.frames['main'];return %1;}"
-                            "catch(e){return 'threw '+e;}})()")
-                        .arg(js));
-  };
-  ASSERT_TRUE(run.WaitFor([&] {
-    return run.Window("frmMain") != nullptr && in_course("typeof w.read").toString() == "function";
-  }));
   const std::string user = "anonymous_iusr_localmachine_x86";
-  ASSERT_TRUE(run.WaitFor([&] { return !run.Record(user).empty(); }));
+  ASSERT_TRUE(StartCourse(run, user));
+  auto in_course = [&](const QString& js) { return InCourse(run, js); };
   const auto record_before = run.Record(user);
 
   // The course's files named as the emulator's (ruffle.js, ruffle/ruffle.js,
