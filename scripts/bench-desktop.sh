@@ -32,7 +32,8 @@ ms() { echo $(( ($2 - $1) / 1000000 )); }
 median() { sort -n | awk "{a[NR]=\$1} END {print a[int((NR+1)/2)]}"; }
 others() {  # engine processes that are not ours
   local mine=" $(tree "$1" | tr "\n" " ") "
-  for p in $(pgrep -f QtWebEngineProcess || true); do [[ "$mine" == *" $p "* ]] || echo "$p"; done
+  # by process name: a full command line match would find this script too
+  for p in $(pgrep -x QtWebEngineProc || true); do [[ "$mine" == *" $p "* ]] || echo "$p"; done
 }
 tree() { echo "$1"; for c in $(pgrep -P "$1" || true); do tree "$c"; done; }
 pss() {  # KiB of the process tree
