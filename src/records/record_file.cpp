@@ -128,20 +128,59 @@ std::optional<std::string> RecordTextForRead(App& app) {
   return std::move(read.text);
 }
 
+// The usual form of an encoded value, each character's code in decimal
+// digits followed by "%", decoded without the general decoder (which gives
+// the same text for it); false for any other form.
+bool DecodeDigits(std::string_view raw, std::string& out) {
+  out.clear();
+  long code = 0;
+  bool digits = false;
+  for (const char c : raw) {
+    if (c >= '0' && c <= '9') {
+      code = code * 10 + (c - '0');
+      digits = true;
+      if (code > 0x10FFFF) return false;
+    } else if (c == '%' && digits) {
+      char32_t ch;
+      if (!CharFromCode(code, ch)) return false;
+      AppendUtf8(out, ch);
+      code = 0;
+      digits = false;
+    } else {
+      return false;
+    }
+  }
+  return !digits;
+}
+
 // The value an item stored, as a read gives it.
 std::string ReadValue(std::string_view raw) {
-  // A value altered by hand so that it no longer decodes reads as absent.
-  std::optional<std::string> decoded = DecodeValue(raw);
-  if (!decoded) return {};
-  std::string value = Replace(Replace(*decoded, "\n", "\r\n"), "\r\n\r\n", "\r\n");
-  if (!value.empty()) {
-    unsigned char first = static_cast<unsigned char>(value[0]);
-    if (first == 0 || first == 8 || first == 9) value = "2";
-  }
+  std::string value;
+  ReadStoredValue(raw, value);
   return value;
 }
 
 }  // namespace
+
+bool ReadStoredValue(std::string_view raw, std::string& value) {
+  if (!DecodeDigits(raw, value)) {
+    // A value altered by hand so that it no longer decodes reads as absent.
+    std::optional<std::string> decoded = DecodeValue(raw);
+    if (!decoded) {
+      value.clear();
+      return false;
+    }
+    value = std::move(*decoded);
+  }
+  if (value.find('\n') != std::string::npos) {
+    value = Replace(Replace(value, "\n", "\r\n"), "\r\n\r\n", "\r\n");
+  }
+  if (!value.empty()) {
+    unsigned char first = static_cast<unsigned char>(value[0]);
+    if (first == 0 || first == 8 || first == 9) value = "2";
+  }
+  return true;
+}
 
 std::string ReadRecord(App& app, std::string_view key) {
   std::string normal = NormaliseRecordKey(key);

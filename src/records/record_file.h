@@ -27,6 +27,12 @@ bool IsSafeUserId(std::string_view user);
 // DataFolder & "tracking\" & user & ".tracking".
 std::string RecordFilePath(const App& app, std::string_view user);
 
+// An encoded value as a read of the record gives it, into `value`: line
+// feeds become CR LF and four line breaks in a row two, and a value beginning
+// with the character of code 0, 8 or 9 reads "2". False, with `value` empty,
+// when it does not decode (a value altered by hand).
+bool ReadStoredValue(std::string_view raw, std::string& value);
+
 // The value stored for `key` in the current learner's file, or the empty
 // text. Creates a missing file empty. When the record folder is missing or
 // refused, shows message e5 and ends the program; any other failure to create

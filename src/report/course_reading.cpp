@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "platform/codepage.h"
-#include "platform/text.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "records/record_file.h"
@@ -88,53 +87,6 @@ class RecordKeys {
   std::unordered_map<std::string, int, ViewHash, std::equal_to<>> slots_;
   int path_slot_ = 0, object_slot_ = 0, score_slot_ = 0;
 };
-
-// The usual form of an encoded value, each character's code in decimal
-// digits followed by "%", decoded without the general decoder; false for any
-// other form, which the general decoder reads.
-bool DecodeDigits(std::string_view raw, std::string& out) {
-  out.clear();
-  long code = 0;
-  bool digits = false;
-  for (const char c : raw) {
-    if (c >= '0' && c <= '9') {
-      code = code * 10 + (c - '0');
-      digits = true;
-      if (code > 0x10FFFF) return false;
-    } else if (c == '%' && digits) {
-      char32_t ch;
-      if (!CharFromCode(code, ch)) return false;
-      AppendUtf8(out, ch);
-      code = 0;
-      digits = false;
-    } else {
-      return false;
-    }
-  }
-  return !digits;
-}
-
-// A stored value as the player's record reading gives it: a value that does
-// not decode reads as empty; line feeds become CR LF and four line breaks in
-// a row two; a value beginning with the character of code 0, 8 or 9 reads "2".
-bool RecordValue(std::string_view raw, std::string& value) {
-  if (!DecodeDigits(raw, value)) {
-    std::optional<std::string> decoded = DecodeValue(raw);
-    if (!decoded) {
-      value.clear();
-      return false;
-    }
-    value = std::move(*decoded);
-  }
-  if (value.find('\n') != std::string::npos) {
-    value = Replace(Replace(value, "\n", "\r\n"), "\r\n\r\n", "\r\n");
-  }
-  if (!value.empty()) {
-    const unsigned char first = static_cast<unsigned char>(value[0]);
-    if (first == 0 || first == 8 || first == 9) value = "2";
-  }
-  return true;
-}
 
 // What reading one record needs, kept from one record to the next so that a
 // data folder of thousands of records is read without allocating for each.
@@ -293,7 +245,7 @@ bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_v
   int undecodable = 0;
   for (std::size_t k = 0; k < slots; ++k) {
     value[k].clear();
-    if (found[k] && !RecordValue(raw[k], value[k])) ++undecodable;
+    if (found[k] && !ReadStoredValue(raw[k], value[k])) ++undecodable;
   }
   if (value[kExists].empty()) {
     problems.push_back({path, "no account in this record (its \"exists\" entry is missing or "
