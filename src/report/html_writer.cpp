@@ -63,11 +63,11 @@ std::string Fixed(double v, int decimals) {
 std::string DateCell(const DateValue& d) {
   if (d.text.empty()) return "<td></td>";
   if (d.when) {
-    return "<td data-v=\"" + IsoText(*d.when) + "\" title=\"" + HtmlEscape(d.text) + "\">" +
+    return "<td data-v=\"" + IsoText(*d.when) + "\" title=\"" + EscapeHtml(d.text) + "\">" +
            IsoText(*d.when) + "</td>";
   }
   // A text that does not read as a date is shown as it stands.
-  return "<td class=\"raw\" title=\"not read as a date\">" + HtmlEscape(d.text) + "</td>";
+  return "<td class=\"raw\" title=\"not read as a date\">" + EscapeHtml(d.text) + "</td>";
 }
 
 char StatusGlyph(char status) {
@@ -191,7 +191,7 @@ std::string LearnerDetailHtml(const CourseReport& course, const LearnerReport& l
   for (std::size_t p = 0; p < s.objects_per_path.size(); ++p) {
     const std::string key = "l" + std::to_string(p + 1);
     html += "<tr><td>" + std::to_string(p + 1) + "</td><td>" +
-            HtmlEscape(StatusShown(l, key, l.path_status[p])) + "</td><td class=\"status\">";
+            EscapeHtml(StatusShown(l, key, l.path_status[p])) + "</td><td class=\"status\">";
     std::string scores;
     for (int j = 0; j < s.objects_per_path[p]; ++j) {
       const int o = s.first_object[p] + j;
@@ -206,10 +206,10 @@ std::string LearnerDetailHtml(const CourseReport& course, const LearnerReport& l
   }
   html += "</table>";
   for (const auto& [key, value] : l.odd_values) {
-    html += "<p>" + HtmlEscape(key) + " holds " + HtmlEscape(value) + " (marked ?)</p>";
+    html += "<p>" + EscapeHtml(key) + " holds " + EscapeHtml(value) + " (marked ?)</p>";
   }
   if (!l.lesson_location.empty()) {
-    html += "<p>Bookmark: " + HtmlEscape(l.lesson_location) + "</p>";
+    html += "<p>Bookmark: " + EscapeHtml(l.lesson_location) + "</p>";
   }
   return html;
 }
@@ -219,19 +219,19 @@ void WriteHtml(const Report& report, const std::string& made, std::ostream& out)
          "<meta name=\"viewport\" content=\"width=device-width\">"
          "<title>Learner progress report</title><style>"
       << kStyle << "</style></head><body>\n<h1>Learner progress report</h1>\n<p class=\"meta\">Made "
-      << HtmlEscape(made) << "; " << report.courses.size() << " course(s).</p>\n";
+      << EscapeHtml(made) << "; " << report.courses.size() << " course(s).</p>\n";
   if (!report.problems.empty()) {
     out << "<h2>Files not reported</h2><ul class=\"problems\">";
     for (const Problem& p : report.problems) {
-      out << "<li><code>" << HtmlEscape(p.path) << "</code>: " << HtmlEscape(p.message) << "</li>";
+      out << "<li><code>" << EscapeHtml(p.path) << "</code>: " << EscapeHtml(p.message) << "</li>";
     }
     out << "</ul>\n";
   }
   for (const CourseReport& course : report.courses) {
     const CourseSummary& sum = course.summary;
     const CourseStructure& s = course.structure;
-    out << "<section><h2>Course " << HtmlEscape(course.code) << "</h2><p class=\"meta\">Data folder "
-        << HtmlEscape(course.folder) << "; " << s.objects_per_path.size() << " lesson path(s), "
+    out << "<section><h2>Course " << EscapeHtml(course.code) << "</h2><p class=\"meta\">Data folder "
+        << EscapeHtml(course.folder) << "; " << s.objects_per_path.size() << " lesson path(s), "
         << s.total_objects << " learning object(s); pass mark " << s.pass_mark << ".</p>\n"
         << "<table class=\"summary\"><tr><th>learners</th><th>begun</th><th>completed</th>"
            "<th>passed</th><th>failed</th><th>average score</th></tr><tr><td class=\"n\">"
@@ -246,7 +246,7 @@ void WriteHtml(const Report& report, const std::string& made, std::ostream& out)
       out << "<p>Issue reports:</p><ul>";
       for (const IssueReportFile& f : course.issue_reports) {
         const std::string& target = f.html_path.empty() ? f.xml_path : f.html_path;
-        out << "<li><a href=\"" << HtmlEscape(FileUrl(target)) << "\">" << HtmlEscape(f.name)
+        out << "<li><a href=\"" << EscapeHtml(FileUrl(target)) << "\">" << EscapeHtml(f.name)
             << "</a></li>";
       }
       out << "</ul>\n";
@@ -257,10 +257,10 @@ void WriteHtml(const Report& report, const std::string& made, std::ostream& out)
            "<th>result</th><th data-type=\"number\">time</th><th>end date</th><th>notes</th>"
            "<th>bookmark</th><th>lesson paths</th><th>detail</th></tr></thead><tbody>\n";
     for (const LearnerReport& l : course.learners) {
-      out << "<tr" << (l.anonymous ? " class=\"anonymous\"" : "") << "><td>" << HtmlEscape(l.id)
-          << (l.anonymous ? " (anonymous)" : "") << "</td><td>" << HtmlEscape(l.name) << "</td>"
+      out << "<tr" << (l.anonymous ? " class=\"anonymous\"" : "") << "><td>" << EscapeHtml(l.id)
+          << (l.anonymous ? " (anonymous)" : "") << "</td><td>" << EscapeHtml(l.name) << "</td>"
           << DateCell(l.first_login) << DateCell(l.last_login) << "<td class=\"n\">"
-          << HtmlEscape(l.logins) << "</td><td>" << ProgressText(l.progress)
+          << EscapeHtml(l.logins) << "</td><td>" << ProgressText(l.progress)
           << "</td><td class=\"n\">" << PercentText(l.complete_share) << "</td><td class=\"n\">"
           << ScoreText(l.course_score) << "</td><td class=\"" << ResultText(l.result) << "\">"
           << ResultText(l.result) << "</td><td class=\"n\" data-v=\"" << SecondsText(l.time_seconds)

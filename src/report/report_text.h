@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/escaping.h"
 #include "report/report_model.h"
 
 namespace mirvane::report {
 
-// For HTML text and attribute values: & < > " ' as references.
-std::string HtmlEscape(std::string_view text);
-
-// One CSV field: in double quotes, with quotes doubled, when it holds a
-// comma, a quote, a line end or spaces at its ends.
-std::string CsvField(std::string_view text);
+// HTML and CSV fields are escaped as everywhere in the program
+// (platform/escaping.h).
 
 // A JSON string literal, quotes included; control characters as \u escapes.
 std::string JsonString(std::string_view text);

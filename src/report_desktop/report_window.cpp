@@ -189,14 +189,14 @@ void ReportWindow::ShowCourse(int index) {
   if (index < 0 || index >= course_count()) return;
   const CourseReport& c = session_.report.courses[static_cast<std::size_t>(index)];
   const CourseSummary& s = c.summary;
-  summary_->setText(Q("<b>Course " + HtmlEscape(c.code) + "</b> &mdash; " +
+  summary_->setText(Q("<b>Course " + EscapeHtml(c.code) + "</b> &mdash; " +
                       std::to_string(s.learners) + " learners, " + std::to_string(s.begun) +
                       " begun, " + std::to_string(s.completed) + " completed, " +
                       std::to_string(s.passed) + " passed, " + std::to_string(s.failed) +
                       " failed; average score " +
                       (s.scored ? QString::number(s.average_score, 'f', 1).toStdString() : std::string("-")) +
                       "; pass mark " + std::to_string(c.structure.pass_mark) + "<br><small>" +
-                      HtmlEscape(c.folder) + "</small>"));
+                      EscapeHtml(c.folder) + "</small>"));
   const QStringList headers = {"id", "name", "first login", "last login", "logins", "progress",
                                "complete %", "score", "result", "time", "end date", "notes",
                                "bookmark"};
@@ -261,16 +261,16 @@ void ReportWindow::ShowLearner() {
   const int index = id->data(kLearnerRole).toInt();
   if (index < 0 || index >= static_cast<int>(c->learners.size())) return;
   const LearnerReport& l = c->learners[static_cast<std::size_t>(index)];
-  std::string html = "<h3>" + HtmlEscape(l.id) + (l.anonymous ? " (anonymous learner)" : "") +
-                     (l.name.empty() ? "" : " &mdash; " + HtmlEscape(l.name)) + "</h3><p>";
-  html += "First login: " + HtmlEscape(DateShown(l.first_login)) + "; last login: " +
-          HtmlEscape(DateShown(l.last_login)) + "; logins: " + HtmlEscape(l.logins) + "<br>";
+  std::string html = "<h3>" + EscapeHtml(l.id) + (l.anonymous ? " (anonymous learner)" : "") +
+                     (l.name.empty() ? "" : " &mdash; " + EscapeHtml(l.name)) + "</h3><p>";
+  html += "First login: " + EscapeHtml(DateShown(l.first_login)) + "; last login: " +
+          EscapeHtml(DateShown(l.last_login)) + "; logins: " + EscapeHtml(l.logins) + "<br>";
   html += "Progress: " + std::string(ProgressText(l.progress)) + ", " + PercentText(l.complete_share) +
           "% of the learning objects complete; course score: " +
           (l.course_score ? std::to_string(*l.course_score) : std::string("none")) +
           (l.result != Result::None ? std::string(" (") + ResultText(l.result) + ")" : "") + "<br>";
   html += "Time spent: " + (l.time_seconds ? DurationText(l.time_seconds) : std::string("-")) +
-          "; end date: " + HtmlEscape(DateShown(l.end_date)) + "; notes: " + (l.notes ? "yes" : "no") +
+          "; end date: " + EscapeHtml(DateShown(l.end_date)) + "; notes: " + (l.notes ? "yes" : "no") +
           "</p>";
   html += LearnerDetailHtml(*c, l);
   detail_->setHtml(Q(html));

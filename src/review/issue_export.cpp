@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/codepage.h"
+#include "platform/escaping.h"
 #include "platform/text.h"
 #include "player/file_name_text.h"
 #include "startup/item_reader.h"
@@ -167,12 +168,6 @@ std::string IssueLines(const CommentFileName& name, std::string_view comment) {
   return lines;
 }
 
-std::string HtmlText(std::string_view text) {
-  std::string out = EscapeXmlText(text);
-  out = Replace(out, "\"", "&quot;");
-  return Replace(out, "'", "&#39;");
-}
-
 // Lesson path, object and point as numbers where they are, so that screen 10
 // sorts after screen 9; other texts after every number.
 std::tuple<long, long, long, std::string> ScreenOrder(const CommentFileName& n) {
@@ -224,18 +219,18 @@ std::string IssuePage(App& app, std::vector<Issue> issues, const std::string& ma
   const std::vector<std::string> notes = EditNotes(app);
   FileSystem& files = app.platform.files;
   std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Issues of " +
-                     HtmlText(app.CourseCode) + "</title><style>" + std::string(kIssuePageStyle) +
-                     "</style></head><body>\n<h1>Issues of course " + HtmlText(app.CourseCode) +
+                     EscapeHtml(app.CourseCode) + "</title><style>" + std::string(kIssuePageStyle) +
+                     "</style></head><body>\n<h1>Issues of course " + EscapeHtml(app.CourseCode) +
                      "</h1>\n<p class=\"meta\">" + std::to_string(issues.size()) +
-                     " comment(s), exported " + HtmlText(made) + "</p>\n";
+                     " comment(s), exported " + EscapeHtml(made) + "</p>\n";
   std::string screen;
   for (const Issue& issue : issues) {
     const std::string name = ScreenName(issue.screen);
     if (name != screen) {
       screen = name;
-      html += "<h2>Screen " + HtmlText(name) + "</h2>\n";
+      html += "<h2>Screen " + EscapeHtml(name) + "</h2>\n";
     }
-    html += "<div class=\"issue\"><span class=\"reviewer\">rev\\" + HtmlText(issue.screen.user_id) +
+    html += "<div class=\"issue\"><span class=\"reviewer\">rev\\" + EscapeHtml(issue.screen.user_id) +
             "</span>";
     // The edit note is the comment's last line; it says the screen was edited.
     std::string text = issue.text;
@@ -248,12 +243,12 @@ std::string IssuePage(App& app, std::vector<Issue> issues, const std::string& ma
         break;
       }
     }
-    html += "<pre class=\"text\">" + HtmlText(Replace(text, "\r\n", "\n")) + "</pre>";
+    html += "<pre class=\"text\">" + EscapeHtml(Replace(text, "\r\n", "\n")) + "</pre>";
     if (!note.empty()) {
-      html += "<div class=\"edit\">" + HtmlText(note);
+      html += "<div class=\"edit\">" + EscapeHtml(note);
       const std::string edited = name + ".htm";
       if (files.FileExists(IssuesFolder(app) + edited)) {
-        html += " <a href=\"" + HtmlText(edited) + "\">" + HtmlText(edited) + "</a>";
+        html += " <a href=\"" + EscapeHtml(edited) + "\">" + EscapeHtml(edited) + "</a>";
       }
       html += "</div>";
     }
@@ -261,14 +256,6 @@ std::string IssuePage(App& app, std::vector<Issue> issues, const std::string& ma
   }
   html += "</body></html>\n";
   return html;
-}
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos &&
-      (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
-    return std::string(text);
-  }
-  return "\"" + Replace(text, "\"", "\"\"") + "\"";
 }
 
 // UTF-8 behind a byte-order mark, so that spreadsheets read accented names.
