@@ -20,7 +20,7 @@
 
 namespace mirvane {
 
-QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent) {
+QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent), trim_(new MemoryTrim(this)) {
   profile_ = new QWebEngineProfile(this);  // off the record: nothing of a run is kept
   QWebEngineScript bridge;
   bridge.setName("mirvane-bridge");
@@ -115,6 +115,7 @@ std::unique_ptr<Browser> QtWindowSystem::CreateBrowser(Form& form, const Control
   };
   auto browser = std::make_unique<WebBrowser>(profile_, &widget, std::move(host));
   widget.Adopt(name, browser->view());
+  QObject::connect(browser->view(), &QWebEngineView::loadFinished, trim_, &MemoryTrim::Soon);
   // The warm-up page goes once a page of the program has loaded (its renderer
   // process stays for the program's pages).
   if (warm_page_ != nullptr) {

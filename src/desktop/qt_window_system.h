@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop/form_widget.h"
+#include "desktop/memory_trim.h"
 #include "platform/window_system.h"
 #include "startup/app.h"
 
@@ -59,6 +60,7 @@ class QtWindowSystem : public QObject, public WindowSystem {
   App* app_ = nullptr;
   QWebEngineProfile* profile_ = nullptr;
   QPointer<QWebEnginePage> warm_page_;  // starts the engine before a page of the program
+  MemoryTrim* trim_;
   std::map<const Form*, FormWidget*> widgets_;
   // Owned windows waiting for their owner to appear: (owner, window).
   std::vector<std::pair<QPointer<FormWidget>, QPointer<FormWidget>>> waiting_;
