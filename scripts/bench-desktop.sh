@@ -60,15 +60,27 @@ run_player() {  # output goes to $root/trace.log
 wait_for() { for _ in $(seq 1 ${2:-1500}); do grep -q "$1" "$root/trace.log" 2>/dev/null && return 0; sleep 0.02; done; return 1; }
 
 echo "== bare Qt WebEngine page"
-"$bare" > "$root/bare.log" 2>&1 & bpid=$!
-start=$(now)
-for _ in $(seq 1 1500); do grep -q "^prompt" "$root/bare.log" && grep -q "^load [0-9]" "$root/bare.log" && break; sleep 0.02; done
-bare_load=$(awk "/^load [0-9]/ {print \$2; exit}" "$root/bare.log")
+"$bare" --exit --frames > "$root/bare.log" 2>&1 || true
 read -r bare_med bare_p99 bare_max < <(awk "/^prompt/ {print \$2, \$3, \$4}" "$root/bare.log")
-sleep 2; wait_alone "$bpid"; painted || true
-bare_pss=$(pss "$bpid")
-kill "$bpid"; wait "$bpid" 2>/dev/null || true
-echo "page load ${bare_load} ms; prompt round trip median ${bare_med} ms, p99 ${bare_p99} ms, max ${bare_max} ms; PSS $((bare_pss / 1024)) MiB"
+read -r bare_f_med bare_f_p99 bare_f_max < <(awk "/^frames300/ {print \$2, \$3, \$4}" "$root/bare.log")
+# The same launch page as the player shows, over the whole screen: its load
+# time in every run, its memory in three (the median is given).
+for i in $(seq 1 $((runs > 3 ? runs : 3))); do
+  "$bare" --page "$course/qxlaunch.htm" > "$root/bare.log" 2>&1 & bpid=$!
+  for _ in $(seq 1 1500); do grep -q "^load [0-9]" "$root/bare.log" && break; sleep 0.02; done
+  awk "/^load [0-9]/ {print \$2; exit}" "$root/bare.log" >> "$root/bare_load.txt"
+  if [ "$i" -le 3 ]; then
+    sleep 3; wait_alone "$bpid"
+    painted || echo "note: the bare page was not painted" >&2
+    pss "$bpid" >> "$root/bare_pss.txt"
+  fi
+  kill "$bpid"; wait "$bpid" 2>/dev/null || true
+done
+bare_load=$(median < "$root/bare_load.txt")
+bare_pss=$(median < "$root/bare_pss.txt")
+echo "prompt round trip median ${bare_med} ms, p99 ${bare_p99} ms, max ${bare_max} ms"
+echo "with 300 frames: median ${bare_f_med} ms, p99 ${bare_f_p99} ms, max ${bare_f_max} ms"
+echo "the course launch page: load median ${bare_load} ms (runs: $(tr "\n" " " < "$root/bare_load.txt")); PSS median $((bare_pss / 1024)) MiB (samples, KiB: $(tr "\n" " " < "$root/bare_pss.txt"))"
 
 ratio() { awk "BEGIN {printf \"%.1f\", $1 / $2}"; }
 
@@ -78,7 +90,8 @@ pid=$(run_player)
 wait_for "bench done" 9000 || { echo "the command benchmark did not finish"; tail -5 "$root/trace.log"; exit 1; }
 kill "$pid"; wait "$pid" 2>/dev/null || true
 sed -n "s/.*void(.bench \(.*\).)$/\1/p" "$root/trace.log" | grep -v "^done" | while read -r name med p99 max; do
-  echo "$name: $med $p99 $max  (x$(ratio "$med" "$bare_med"))"
+  floor=$bare_med; [ "$name" = frames300 ] && floor=$bare_f_med  # the bare prompt with as many frames
+  echo "$name: $med $p99 $max  (x$(ratio "$med" "$floor"))"
 done
 sed -i "s/src=\"bench.htm\"/src=\"course.htm\"/" "$course/qxlaunch.htm"
 
@@ -90,27 +103,34 @@ done > "$root/start.txt"
 start_med=$(median < "$root/start.txt")
 echo "median $start_med ms (runs: $(tr "\n" " " < "$root/start.txt")); x$(ratio "$start_med" "$bare_load") the bare page load"
 
-echo "== player: process tree PSS with the menu painted"
-fresh; pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 3
-wait_alone "$pid"
-if painted; then shown=painted; else shown="NOT painted"; fi
-player_pss=$(pss "$pid")
-kill "$pid"; wait "$pid" 2>/dev/null || true
-echo "$((player_pss / 1024)) MiB (menu $shown); x$(ratio "$player_pss" "$bare_pss") the bare page"
+echo "== player: process tree PSS with the menu painted (3 samples)"
+for _ in 1 2 3; do
+  fresh; pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 3
+  wait_alone "$pid"
+  painted || echo "note: the menu was not painted" >&2
+  pss "$pid"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+done > "$root/player_pss.txt"
+player_pss=$(median < "$root/player_pss.txt")
+echo "median $((player_pss / 1024)) MiB (samples, KiB: $(tr "\n" " " < "$root/player_pss.txt")); x$(awk "BEGIN {printf \"%.2f\", $player_pss / $bare_pss}") the bare page"
 
 echo "== player: login click to the first progress string ($runs runs)"
 sed -i "s/^showlogin=false/showlogin=true/" "$course/mirvane.ini"
 login() {  # types the learner in; $1: yes to answer the new-account question
-  for _ in $(seq 1 300); do xdotool search --name "^ $" > /dev/null 2>&1 && break; sleep 0.02; done
+  local found=no
+  for _ in $(seq 1 300); do xdotool search --name "^ $" > /dev/null 2>&1 && { found=yes; break; }; sleep 0.02; done
+  [ "$found" = yes ] || { echo "the login screen did not show" >&2; tail -5 "$root/trace.log" >&2; return 1; }
   sleep 1
   xdotool type --delay 5 "bench"; xdotool key Tab; xdotool type --delay 5 "pw"
   local s; s=$(now); xdotool key Return
   [ "$1" = yes ] && { sleep 1; s=$(now); xdotool key Return; }
   echo "$s"
 }
-fresh; pid=$(run_player); login yes > /dev/null; wait_for "^complete .*trackingdata.htm"; kill "$pid"; wait "$pid" 2>/dev/null || true
+failed() { echo "the course did not open after the login" >&2; tail -5 "$root/trace.log" >&2; exit 1; }
+fresh; pid=$(run_player); login yes > /dev/null; wait_for "^complete .*trackingdata.htm" || failed
+kill "$pid"; wait "$pid" 2>/dev/null || true
 for _ in $(seq 1 "$runs"); do
-  pid=$(run_player); s=$(login no); wait_for "^complete .*trackingdata.htm"; e=$(now)
+  pid=$(run_player); s=$(login no); wait_for "^complete .*trackingdata.htm" || failed; e=$(now)
   ms "$s" "$e"; kill "$pid"; wait "$pid" 2>/dev/null || true
 done > "$root/login.txt"
 login_med=$(median < "$root/login.txt")
