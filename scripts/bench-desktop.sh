@@ -7,7 +7,8 @@
 #   - the login click (Enter on the login screen) to the first progress
 #     string, and the program's start to the first progress string;
 #   - the process tree's proportional memory (PSS) once the course menu is
-#     painted (a screenshot shows it), with no other engine program running.
+#     painted (a screenshot shows it) and the engine has settled, with no
+#     other engine program running.
 # Every figure is also given as a ratio to the bare engine's.
 #   scripts/bench-desktop.sh [RUNS]   (RUNS start-up measurements, default 5)
 set -euo pipefail
@@ -61,16 +62,20 @@ wait_for() { for _ in $(seq 1 ${2:-1500}); do grep -q "$1" "$root/trace.log" 2>/
 
 echo "== bare Qt WebEngine page"
 "$bare" --exit --frames > "$root/bare.log" 2>&1 || true
-read -r bare_med bare_p99 bare_max < <(awk "/^prompt/ {print \$2, \$3, \$4}" "$root/bare.log")
-read -r bare_f_med bare_f_p99 bare_f_max < <(awk "/^frames300/ {print \$2, \$3, \$4}" "$root/bare.log")
+read -r bare_med bare_p99 bare_max < <(awk "/^prompt/ {print \$2, \$3, \$4}" "$root/bare.log") &&
+read -r bare_f_med bare_f_p99 bare_f_max < <(awk "/^frames300/ {print \$2, \$3, \$4}" "$root/bare.log") ||
+{ echo "the bare engine did not finish its round trips"; tail -5 "$root/bare.log"; exit 1; }
 # The same launch page as the player shows, over the whole screen: its load
-# time in every run, its memory in three (the median is given).
+# time in every run, its memory in three (the median is given). Memory is
+# taken 10 s after the load, for both: the engine keeps the tiles of the
+# earlier drawing of a page for some seconds after it changed (the player
+# writes the progress string into its frame), which would count by chance.
 for i in $(seq 1 $((runs > 3 ? runs : 3))); do
   "$bare" --page "$course/qxlaunch.htm" > "$root/bare.log" 2>&1 & bpid=$!
   for _ in $(seq 1 1500); do grep -q "^load [0-9]" "$root/bare.log" && break; sleep 0.02; done
   awk "/^load [0-9]/ {print \$2; exit}" "$root/bare.log" >> "$root/bare_load.txt"
   if [ "$i" -le 3 ]; then
-    sleep 3; wait_alone "$bpid"
+    sleep 10; wait_alone "$bpid"
     painted || echo "note: the bare page was not painted" >&2
     pss "$bpid" >> "$root/bare_pss.txt"
   fi
@@ -105,7 +110,7 @@ echo "median $start_med ms (runs: $(tr "\n" " " < "$root/start.txt")); x$(ratio 
 
 echo "== player: process tree PSS with the menu painted (3 samples)"
 for _ in 1 2 3; do
-  fresh; pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 3
+  fresh; pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 10
   wait_alone "$pid"
   painted || echo "note: the menu was not painted" >&2
   pss "$pid"
