@@ -424,14 +424,19 @@ void DesktopRun::Click(const std::string& window, const std::string& control) {
 QVariant DesktopRun::Eval(const std::string& window, const std::string& browser, const QString& js) {
   auto* view = qobject_cast<QWebEngineView*>(Control(window, browser));
   if (view == nullptr) return {};
-  QVariant result;
-  bool done = false;
-  view->page()->runJavaScript(js, [&](const QVariant& v) {
-    result = v;
-    done = true;
+  // The answer may come after the wait has given up (a page busy for longer):
+  // it then goes to a result nobody reads, not to this finished call's stack.
+  struct Answer {
+    QVariant value;
+    bool done = false;
+  };
+  auto answer = std::make_shared<Answer>();
+  view->page()->runJavaScript(js, [answer](const QVariant& v) {
+    answer->value = v;
+    answer->done = true;
   });
-  WaitFor([&]() { return done; }, 5000);
-  return result;
+  WaitFor([&]() { return answer->done; }, 5000);
+  return answer->value;
 }
 
 namespace {
