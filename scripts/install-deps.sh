@@ -4,8 +4,9 @@ set -euo pipefail
 packages=(
   # the core and its tests
   g++ cmake ninja-build googletest libgtest-dev libgmock-dev libxml2-utils xsltproc
-  # the benchmarks (scripts/bench.sh)
-  libbenchmark-dev
+  # the benchmarks (scripts/bench.sh; the desktop ones find the engine's
+  # processes with pgrep)
+  libbenchmark-dev procps
   # the desktop program: Qt 6 Widgets and WebEngine, fonts with the metrics of
   # the ones courses were laid out in, and a virtual display for its tests
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
