@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <xcb/xcb.h>
 
 #include "desktop/qt_window_system.h"
@@ -67,6 +69,31 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   if (reply != nullptr) atom = reply->atom;
   std::free(reply);
   return atom;
+}
+
+// The X server's pixel value for a colour on its screen's usual (true
+// colour) visual, each component scaled into its mask; nothing when the
+// program does not run on X or the screen does not draw in true colour.
+std::optional<std::uint32_t> ServerPixel(const QColor& colour) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return std::nullopt;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
+  for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem; xcb_depth_next(&depth)) {
+    for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual)) {
+      const xcb_visualtype_t& v = *visual.data;
+      if (v.visual_id != screen->root_visual) continue;
+      if (v._class != XCB_VISUAL_CLASS_TRUE_COLOR) return std::nullopt;
+      auto scaled = [](int value, std::uint32_t mask) {
+        if (mask == 0) return std::uint32_t{0};
+        const int shift = std::countr_zero(mask);
+        const std::uint32_t top = mask >> shift;
+        return ((static_cast<std::uint32_t>(value) * top + 127) / 255) << shift;
+      };
+      return scaled(colour.red(), v.red_mask) | scaled(colour.green(), v.green_mask) |
+             scaled(colour.blue(), v.blue_mask);
+    }
+  }
+  return std::nullopt;
 }
 
 // Asks the window manager to leave the window off the taskbar and the pager.
@@ -127,7 +154,29 @@ FormWidget::FormWidget(QtWindowSystem& windows, Form& form)
   if (form.controls().empty()) flags |= Qt::WindowDoesNotAcceptFocus;
   setWindowFlags(flags);
   if (!form.picture.empty()) picture_ = QPixmap(":/" + QString::fromStdString(form.picture) + ".png");
+  // A window of nothing but its colour (the backdrop, over the whole screen)
+  // is filled by the X server: drawn by the toolkit, it would hold a buffer
+  // of its size for good (4 bytes a pixel) while the player covers it.
+  server_filled_ = form.controls().empty() && form.picture.empty() && ServerPixel(Qt::white).has_value();
+  if (server_filled_) {
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
   Build();
+}
+
+QPaintEngine* FormWidget::paintEngine() const {
+  return server_filled_ ? nullptr : QWidget::paintEngine();
+}
+
+void FormWidget::FillFromServer() {
+  const std::optional<std::uint32_t> pixel = ServerPixel(Rgb(form_->back_color));
+  if (!pixel) return;
+  xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const auto window = static_cast<xcb_window_t>(winId());
+  xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXEL, &*pixel);
+  xcb_clear_area(connection, 0, window, 0, 0, 0, 0);  // the whole window, now
+  xcb_flush(connection);
 }
 
 void FormWidget::Release() {
@@ -296,7 +345,8 @@ void FormWidget::Sync() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Rgb(form_->back_color));
     setPalette(palette);
-    setAutoFillBackground(true);
+    setAutoFillBackground(!server_filled_);
+    if (server_filled_) FillFromServer();
     drawn_back_color_ = form_->back_color;
   }
   if (!drawn_window_ || form_->mouse_pointer != drawn_pointer_) {
@@ -420,10 +470,13 @@ bool FormWidget::event(QEvent* event) {
   // drawing (a browser draws through the graphics stack): to the window
   // manager that is a new window, which needs the requests once more.
   if (event->type() == QEvent::WinIdChange && shown_ && isVisible()) WatchFirstExpose();
+  // A window made again has the X server's default background.
+  if (event->type() == QEvent::WinIdChange && server_filled_ && form_ != nullptr && drawn_window_) FillFromServer();
   return QWidget::event(event);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {
+  if (server_filled_) return;
   QWidget::paintEvent(event);
   if (!picture_.isNull()) {
     QPainter painter(this);

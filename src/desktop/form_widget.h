@@ -40,12 +40,14 @@ class FormWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  QPaintEngine* paintEngine() const override;
 
  private:
   void Build();
   void WatchFirstExpose();
   bool TakesKeyboard() const;
   void CentreWithFrame();
+  void FillFromServer();
   void SyncControl(const Control& c, QWidget* w);
   QSize ClientSize() const;
   std::string FocusedControl() const;
@@ -58,6 +60,7 @@ class FormWidget : public QWidget {
   bool shown_ = false;
   bool off_taskbar_ = false;
   bool centre_pending_ = false;
+  bool server_filled_ = false;  // the X server fills it with its colour
   // What the window shows of its model, as last drawn.
   bool drawn_window_ = false;
   std::string drawn_caption_;

@@ -277,6 +277,13 @@ TEST(WindowManagerTest, AWindowedPlayerStaysCentredAboveItsBackdrop) {
   if (UnderWindowManager()) {
     EXPECT_EQ(test::x11::Focus(), player);
   }
+  // Around the player the backdrop shows its colour, edge to edge.
+  const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  const int right = shown.width() - 3, bottom = shown.height() - 3;
+  for (QPoint p : {QPoint(2, 2), QPoint(right, 2), QPoint(2, bottom), QPoint(right, bottom),
+                   QPoint(shown.width() / 2, 2), QPoint(2, shown.height() / 2)}) {
+    EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, 0xFFFFFFu) << "at " << p.x() << "," << p.y() << " of " << shown.width() << "x" << shown.height();
+  }
   run.Screenshot(Shot("windowed-player"));
 }
 
