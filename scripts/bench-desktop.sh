@@ -23,6 +23,9 @@ course="$root/course"
 mkdir -p "$course" "$root/home"
 cp -r bench/desktop/course/. "$course/"
 cp build/release/mirvane "$course/mirvane"
+# As installed for learners: with the Flash emulator (its page scripts go
+# into every course frame) when the build has it.
+[ -d build/release/ruffle ] && cp -r build/release/ruffle "$course/ruffle"
 bare=build/release/mirvane-bare-engine
 export MIRVANE_ROOT="$root" MIRVANE_RUNS="$runs" MIRVANE_BARE="$(pwd)/$bare"
 exec scripts/with-display.sh 1280x800 bash ${MIRVANE_BENCH_TRACE:+-x} -c '
