@@ -22,23 +22,20 @@ namespace mirvane {
 
 QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent), trim_(new MemoryTrim(this)) {
   profile_ = new QWebEngineProfile(this);  // off the record: nothing of a run is kept
-  QWebEngineScript bridge;
-  bridge.setName("mirvane-bridge");
-  bridge.setSourceCode(BridgeScript());
-  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  bridge.setWorldId(QWebEngineScript::MainWorld);
-  bridge.setRunsOnSubFrames(true);
-  profile_->scripts()->insert(bridge);
-  if (FlashEmulatorInstalled()) {
-    // Without the emulator's files pages show their movies' fallback content.
-    QWebEngineScript flash;
-    flash.setName("mirvane-flash");
-    flash.setSourceCode(FlashPageScript());
-    flash.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    flash.setWorldId(QWebEngineScript::MainWorld);
-    flash.setRunsOnSubFrames(true);
-    profile_->scripts()->insert(flash);
-  }
+  // The page scripts run in every frame as its document is made, before the
+  // page's own scripts, in the page's world (they stand in for its globals).
+  auto insert = [this](const char* name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    profile_->scripts()->insert(script);
+  };
+  insert("mirvane-bridge", BridgeScript());
+  // Without the emulator's files pages show their movies' fallback content.
+  if (FlashEmulatorInstalled()) insert("mirvane-flash", FlashPageScript());
   QWebEngineSettings* settings = profile_->settings();
   settings->setDefaultTextEncoding("windows-1252");
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
