@@ -37,13 +37,10 @@ struct BurstPage {
 TEST(CommandBurstTest, FiveThousandCommandsAllArriveInOrder) {
   BurstPage page;
   ASSERT_NO_FATAL_FAILURE(page.Open());
-  test::DesktopRun& run = page.run;
-  auto in_page = [&](const QString& js) { return page.in_page(js); };
-  const std::string& user = kUser;
   constexpr int kCommands = 5000;
   test::BrowserTrace().clear();
-  in_page(QString("(w.burst(%1), true)").arg(kCommands));
-  ASSERT_TRUE(run.WaitFor([&] { return run.RecordValue(user, "lesson_location") == "after-the-burst"; }, 180000))
+  page.in_page(QString("(w.burst(%1), true)").arg(kCommands));
+  ASSERT_TRUE(page.run.WaitFor([&] { return page.run.RecordValue(kUser, "lesson_location") == "after-the-burst"; }, 180000))
       << "commands that reached the player: " << test::BrowserTrace().size();
 
   std::vector<std::string> commands = BurstPage::Commands();
@@ -52,7 +49,7 @@ TEST(CommandBurstTest, FiveThousandCommandsAllArriveInOrder) {
     ASSERT_EQ(commands[i - 1], "javascript:savenotes(\"" + std::to_string(i) + "\")") << "command " << i;
   }
   EXPECT_EQ(commands.back(), "javascript:setbookmark(\"after-the-burst\");");
-  EXPECT_EQ(run.RecordValue(user, "notes"), "\"" + std::to_string(kCommands) + "\"");
+  EXPECT_EQ(page.run.RecordValue(kUser, "notes"), "\"" + std::to_string(kCommands) + "\"");
 }
 
 TEST(CommandBurstTest, BurstsThroughLinksWindowsAndFormsAllArriveInOrder) {
