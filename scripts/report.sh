@@ -4,7 +4,7 @@
 # terminal, and learners.csv, learners.html and learners.json in
 # build/report/. Another course data folder, or a folder of them, may be
 # given:  scripts/report.sh /srv/learners/
-# The exit status is the report program's (README, "The report viewer").
+# The exit status is the report program's (README, "The learners' report").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
