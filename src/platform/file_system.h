@@ -60,6 +60,9 @@ class FileSystem {
   // with "*" and "?", compared without regard to case; sorted by name.
   virtual std::vector<std::string> ListFiles(std::string_view folder,
                                              std::string_view pattern) = 0;
+  // The same for the folders in `folder`.
+  virtual std::vector<std::string> ListFolders(std::string_view folder,
+                                               std::string_view pattern) = 0;
 
   // Last-modified time in whole seconds since 1970-01-01 UTC.
   virtual std::optional<std::int64_t> LastModified(std::string_view path) = 0;

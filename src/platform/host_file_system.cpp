@@ -278,23 +278,39 @@ FileStatus HostFileSystem::DeleteFile(std::string_view path) {
   return StatusFromErrno(errno, host);
 }
 
-std::vector<std::string> HostFileSystem::ListFiles(std::string_view folder,
-                                                   std::string_view pattern) {
+namespace {
+
+// Names in `folder` that match `pattern`, of the entries whose kind (from
+// stat, links followed) `wanted` accepts.
+std::vector<std::string> ListEntries(const std::string& host, std::string_view pattern,
+                                     bool (*wanted)(mode_t)) {
   std::vector<std::string> names;
-  if (!IsSafePathText(folder) || !IsSafePathText(pattern)) return names;
-  std::string host = ResolveExisting(folder);
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return names;
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat st {};
-    if (::stat((host + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::stat((host + "/" + name).c_str(), &st) != 0 || !wanted(st.st_mode)) continue;
     if (WildcardMatch(pattern, name)) names.push_back(name);
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> HostFileSystem::ListFiles(std::string_view folder,
+                                                   std::string_view pattern) {
+  if (!IsSafePathText(folder) || !IsSafePathText(pattern)) return {};
+  return ListEntries(ResolveExisting(folder), pattern, [](mode_t m) { return S_ISREG(m); });
+}
+
+std::vector<std::string> HostFileSystem::ListFolders(std::string_view folder,
+                                                     std::string_view pattern) {
+  if (!IsSafePathText(folder) || !IsSafePathText(pattern)) return {};
+  return ListEntries(ResolveExisting(folder), pattern, [](mode_t m) { return S_ISDIR(m); });
 }
 
 std::optional<std::int64_t> HostFileSystem::LastModified(std::string_view path) {

@@ -32,6 +32,7 @@ class HostFileSystem : public FileSystem {
   FileStatus CopyFile(std::string_view from, std::string_view to) override;
   FileStatus DeleteFile(std::string_view path) override;
   std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) override;
+  std::vector<std::string> ListFolders(std::string_view folder, std::string_view pattern) override;
   std::optional<std::int64_t> LastModified(std::string_view path) override;
   FileRead ReadFile(std::string_view path) override;
   FileStatus WriteFile(std::string_view path, std::string_view bytes) override;

@@ -1,5 +1,8 @@
 #include "platform/program_path.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/text.h"
 
 namespace mirvane {
@@ -12,6 +15,13 @@ std::string ResolveProgramPath(std::string_view path,
     if (file_exists(bare)) return std::string(bare);
   }
   return std::string(path);
+}
+
+std::string PathFromArgument(std::string_view argument) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(argument), error);
+  if (error) path = std::filesystem::path(argument);
+  return path.lexically_normal().string();
 }
 
 }  // namespace mirvane

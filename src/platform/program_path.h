@@ -17,4 +17,8 @@ namespace mirvane {
 std::string ResolveProgramPath(std::string_view path,
                                const std::function<bool(std::string_view)>& file_exists);
 
+// A file or folder named on the command line, relative to the current
+// folder, as an absolute path text of this host with "." and ".." resolved.
+std::string PathFromArgument(std::string_view argument);
+
 }  // namespace mirvane
