@@ -20,32 +20,23 @@ cmake --build --preset release --target mirvane mirvane-bare-engine > /dev/null
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 course="$root/course"
-mkdir -p "$course" "$root/home"
-cp -r bench/desktop/course/. "$course/"
-cp build/release/mirvane "$course/mirvane"
+mkdir -p "$root/home"
 # As installed for learners: with the Flash emulator (its page scripts go
 # into every course frame) when the build has it.
-[ -d build/release/ruffle ] && cp -r build/release/ruffle "$course/ruffle"
+. scripts/lib.sh
+lay_out_course "$course" build/release bench/desktop/course
 bare=build/release/mirvane-bare-engine
 export MIRVANE_ROOT="$root" MIRVANE_RUNS="$runs" MIRVANE_BARE="$(pwd)/$bare"
 exec scripts/with-display.sh 1280x800 bash ${MIRVANE_BENCH_TRACE:+-x} -c '
 set -euo pipefail
+. scripts/lib.sh
 root=$MIRVANE_ROOT; course=$root/course; runs=$MIRVANE_RUNS; bare=$MIRVANE_BARE
 now() { date +%s%N; }
 ms() { echo $(( ($2 - $1) / 1000000 )); }
-median() { sort -n | awk "{a[NR]=\$1} END {print a[int((NR+1)/2)]}"; }
 others() {  # engine processes that are not ours
-  local mine=" $(tree "$1" | tr "\n" " ") "
+  local mine=" $(process_tree "$1" | tr "\n" " ") "
   # by process name: a full command line match would find this script too
   for p in $(pgrep -x QtWebEngineProc || true); do [[ "$mine" == *" $p "* ]] || echo "$p"; done
-}
-tree() { echo "$1"; for c in $(pgrep -P "$1" || true); do tree "$c"; done; }
-pss() {  # KiB of the process tree
-  local sum=0
-  for p in $(tree "$1"); do
-    v=$(awk "/^Pss:/ {print \$2}" "/proc/$p/smaps_rollup" 2>/dev/null || echo 0); sum=$((sum + ${v:-0}))
-  done
-  echo "$sum"
 }
 wait_alone() {  # up to 60 s for the other engine programs on the machine to end
   for _ in $(seq 1 120); do [ -z "$(others "$1")" ] && return 0; sleep 0.5; done
@@ -80,7 +71,7 @@ for i in $(seq 1 $((runs > 3 ? runs : 3))); do
   if [ "$i" -le 3 ]; then
     sleep 10; wait_alone "$bpid"
     painted || echo "note: the bare page was not painted" >&2
-    pss "$bpid" >> "$root/bare_pss.txt"
+    pss_tree "$bpid" >> "$root/bare_pss.txt"
   fi
   kill "$bpid"; wait "$bpid" 2>/dev/null || true
 done
@@ -116,7 +107,7 @@ for _ in 1 2 3; do
   fresh; pid=$(run_player); wait_for "^complete .*trackingdata.htm"; sleep 10
   wait_alone "$pid"
   painted || echo "note: the menu was not painted" >&2
-  pss "$pid"
+  pss_tree "$pid"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 done > "$root/player_pss.txt"
 player_pss=$(median < "$root/player_pss.txt")

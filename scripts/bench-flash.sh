@@ -14,13 +14,13 @@ cmake --preset release -DMIRVANE_BUILD_TESTS=OFF > /dev/null
 cmake --build --preset release --target mirvane mirvane-swf > /dev/null
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
+. scripts/lib.sh
 
 # A course installation whose launch page's content frame opens course.htm.
 make_course() {  # folder, emulator yes|no
-  local c="$1"
-  mkdir -p "$c"
-  cp build/release/mirvane "$c/mirvane"
-  if [ "$2" = yes ]; then cp -r build/release/ruffle "$c/ruffle"; fi
+  local c="$1" no_flash=yes
+  [ "$2" = yes ] && no_flash=
+  MIRVANE_NO_FLASH=$no_flash lay_out_course "$c" build/release
   printf 'coursecode=BENCH\r\nlanguage=en\r\nshowlogin=false\r\ntotallpaths=0\r\n' > "$c/mirvane.ini"
   cat > "$c/qxlaunch.htm" <<'HTML'
 <html><frameset rows="*,40"><frame name="main" src="course.htm"><frame src="trackingdata.htm"></frameset></html>
@@ -73,18 +73,6 @@ ms_between() {  # log, first pattern, second pattern
   awk -v a="$2" -v b="$3" '$0 ~ a && !s {s=$1} $0 ~ b && s && !e {e=$1} END {if (s && e) print e - s; else print "-"}' "$1"
 }
 
-pss_tree() {  # pid: the summed Pss of it and its descendant processes, KiB
-  local total=0 p
-  tree() { echo "$1"; for c in $(pgrep -P "$1"); do tree "$c"; done; }
-  for p in $(tree "$1"); do
-    v=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
-    total=$((total + ${v:-0}))
-  done
-  echo "$total"
-}
-
-median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else print a[int((NR + 1) / 2)]}'; }
-
 mkdir -p "$root/home"
 make_course "$root/movie" yes; movie_page "$root/movie"
 make_course "$root/plain" yes; plain_pages "$root/plain"
@@ -93,19 +81,19 @@ make_course "$root/bare" no; plain_pages "$root/bare"
 
 frame=(); command=(); plain=(); bare=()
 for i in $(seq 1 "$runs"); do
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/movie' 12" > "$root/movie.log"
+  scripts/with-display.sh 1280x800 bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/movie' 12" > "$root/movie.log"
   frame+=("$(ms_between "$root/movie.log" "navigate mirvane://content/course.htm" "script javascript:firstframe")")
   command+=("$(ms_between "$root/movie.log" "navigate mirvane://content/course.htm" "script javascript:firstcommand")")
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/plain' 12" > "$root/plain.log"
+  scripts/with-display.sh 1280x800 bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/plain' 12" > "$root/plain.log"
   plain+=("$(ms_between "$root/plain.log" "navigate mirvane://content/p1.htm" "script javascript:lastpage")")
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/bare' 12" > "$root/bare.log"
+  scripts/with-display.sh 1280x800 bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/bare' 12" > "$root/bare.log"
   bare+=("$(ms_between "$root/bare.log" "navigate mirvane://content/p1.htm" "script javascript:lastpage")")
 done
 
 # Memory: the tree 6 s after the start, with the movie page and with a plain page.
 memory() {  # folder
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
-    $(declare -f pss_tree)
+  scripts/with-display.sh 1280x800 bash -c "
+    . scripts/lib.sh
     HOME='$root/home' QTWEBENGINE_CHROMIUM_FLAGS='${MIRVANE_BENCH_FLAGS:-}' '$1/mirvane' > /dev/null 2>&1 & pid=\$!
     sleep 8; pss_tree \$pid; kill \$pid; wait \$pid 2>/dev/null || true"
 }

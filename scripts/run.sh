@@ -12,20 +12,12 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh xdotool imagemagick
 cmake --preset release -DMIRVANE_BUILD_TESTS=OFF
 cmake --build --preset release --target mirvane mirvane-report mirvane_movies
+. scripts/lib.sh
 course="$(pwd)/build/course-installation"
 rm -rf "$course"
-mkdir -p "$course"
-cp -r examples/course/. "$course/"
-# The course's movies, built from their descriptions (*.swf.txt).
-cp -r build/release/movies/examples/course/. "$course/"
-find "$course" -name '*.swf.txt' -delete
-cp build/release/mirvane "$course/mirvane"
-# The Flash emulator beside the program, when the build has it.
-if [ -d build/release/ruffle ]; then cp -r build/release/ruffle "$course/ruffle"; fi
-# The report viewer under the name start-up copies beside the data folders
-# (without ".exe", as the player names programs on this host).
-cp build/release/mirvane-report "$course/brevant"
-cp src/report/brevant.ini "$course/brevant.ini"
+# The content with its movies, the program, the Flash emulator and the report
+# viewer, which start-up copies beside the data folders.
+lay_out_course "$course" build/release examples/course
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$course/mirvane"
@@ -40,4 +32,4 @@ learner=ana
 n=1
 while [ -e "$records/$learner.tracking" ]; do n=$((n + 1)); learner="ana$n"; done
 echo "no display: running the player in a virtual one (learner $learner)"
-xvfb-run -a -s "-screen 0 1280x800x24" scripts/show-headless.sh "$course/mirvane" "$shots" "$learner"
+scripts/with-display.sh 1280x800 scripts/show-headless.sh "$course/mirvane" "$shots" "$learner"
