@@ -22,12 +22,12 @@
 #include "platform/numbers.h"
 #include "player/frm_main.h"
 #include "player/progress.h"
-#include "records/record_file.h"
-#include "records/value_encoding.h"
+#include "session/learner_record.h"
+#include "formats/value_encoding.h"
 #include "review/issue_export.h"
-#include "startup/app.h"
+#include "session/app.h"
 #include "startup/program_windows.h"
-#include "startup/settings.h"
+#include "session/settings.h"
 
 namespace mirvane {
 namespace {

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "records/record_file.h"
-#include "records/value_encoding.h"
+#include "formats/record_keys.h"
+#include "formats/value_encoding.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/headless_platform.h"
-#include "startup/app.h"
+#include "session/app.h"
 #include "startup/program_windows.h"
 
 namespace mirvane::fuzz {

@@ -7,7 +7,7 @@
 
 #include "fuzz_app.h"
 #include "player/frm_main.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_app.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -6,8 +6,8 @@
 
 #include "fuzz_app.h"
 #include "platform/codepage.h"
-#include "startup/item_reader.h"
-#include "startup/settings.h"
+#include "formats/item_reader.h"
+#include "session/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

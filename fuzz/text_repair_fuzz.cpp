@@ -8,7 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/text.h"
 #include "review/screen_page.h"
-#include "texts/text_repair.h"
+#include "formats/text_repair.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,7 +1,7 @@
 #include "certificate/frm_certificate.h"
 
 #include "platform/browser.h"
-#include "texts/text_table.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/window_model.h"
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

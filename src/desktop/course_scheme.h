@@ -11,7 +11,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <string>
 
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

@@ -14,7 +14,7 @@
 #include "desktop/form_widget.h"
 #include "desktop/memory_trim.h"
 #include "platform/window_system.h"
-#include "startup/app.h"
+#include "session/app.h"
 
 class QWebEngineProfile;
 class QWebEnginePage;

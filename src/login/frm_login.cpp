@@ -1,10 +1,11 @@
 #include "login/frm_login.h"
 
+#include "formats/record_keys.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "records/record_file.h"
-#include "startup/settings.h"
-#include "texts/text_table.h"
+#include "session/learner_record.h"
+#include "session/settings.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 
@@ -229,8 +230,8 @@ void FrmLogin::AttemptLogin() {
   }
 
   bool accepted = false;
-  if (!ReadRecord(app_, "exists").empty()) {
-    accepted = !ask_password || ReadRecord(app_, "pwd") == pwd.text;
+  if (!ReadRecord(app_, record_key::kExists).empty()) {
+    accepted = !ask_password || ReadRecord(app_, record_key::kPassword) == pwd.text;
   } else {
     MessageAnswer answer =
         ShowMessage(app_.platform.dialogs, GetText(app_, "l7"), MessageButtons::YesNo);
@@ -240,12 +241,12 @@ void FrmLogin::AttemptLogin() {
     // login stays, with no empty record left to pass for an account. Each
     // attempt is told, whatever was told before.
     app_.SaveFailureShown = false;
-    if (WriteRecord(app_, "exists", "1") != FileStatus::Ok) {
+    if (WriteRecord(app_, record_key::kExists, "1") != FileStatus::Ok) {
       RemoveEmptyRecord(app_);
       return;
     }
-    WriteRecord(app_, "pwd", pwd.text);
-    WriteRecord(app_, "startdatetime", DateTimeText(app_.platform.clock.Now(), app_.platform.clock.Regional()));
+    WriteRecord(app_, record_key::kPassword, pwd.text);
+    WriteRecord(app_, record_key::kStartDate, DateTimeText(app_.platform.clock.Now(), app_.platform.clock.Regional()));
     accepted = true;
   }
   if (!accepted) {
@@ -254,12 +255,12 @@ void FrmLogin::AttemptLogin() {
   }
 
   const std::string& name = control("txtName").text;
-  if (!Trim(name).empty()) WriteRecord(app_, "name", name);
-  WriteRecord(app_, "lastdatetime", DateTimeText(app_.platform.clock.Now(), app_.platform.clock.Regional()));
+  if (!Trim(name).empty()) WriteRecord(app_, record_key::kName, name);
+  WriteRecord(app_, record_key::kLastDate, DateTimeText(app_.platform.clock.Now(), app_.platform.clock.Regional()));
   // The count goes on past 32767: a long-lived account keeps counting.
-  std::string count = ReadRecord(app_, "accesscount");
+  std::string count = ReadRecord(app_, record_key::kAccessCount);
   double next = count.empty() ? 0 : RoundHalfEven(LeadingNumberValue(count) + 1);
-  WriteRecord(app_, "accesscount", DecimalText(next));
+  WriteRecord(app_, record_key::kAccessCount, DecimalText(next));
 
   std::string me = this->name();  // this window is gone after the unload
   app_.forms.Show("frmBackground");

@@ -1,6 +1,6 @@
 #include "login/frm_login_varenta.h"
 
-#include "texts/text_table.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 

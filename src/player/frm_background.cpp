@@ -1,7 +1,7 @@
 #include "player/frm_background.h"
 
 #include "player/frm_main.h"
-#include "startup/settings.h"
+#include "session/settings.h"
 
 namespace mirvane {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/window_model.h"
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

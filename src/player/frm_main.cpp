@@ -3,8 +3,8 @@
 #include "platform/browser.h"
 #include "player/page_commands.h"
 #include "player/progress.h"
-#include "startup/settings.h"
-#include "texts/text_table.h"
+#include "session/settings.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 

@@ -10,7 +10,7 @@
 
 #include "platform/window_model.h"
 #include "player/score_tables.h"
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

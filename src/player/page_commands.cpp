@@ -3,14 +3,15 @@
 #include <cmath>
 #include <utility>
 
+#include "formats/record_keys.h"
 #include "platform/browser.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "player/frm_main.h"
 #include "player/scoring.h"
-#include "records/record_file.h"
-#include "startup/settings.h"
-#include "texts/text_table.h"
+#include "session/learner_record.h"
+#include "session/settings.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 
@@ -75,16 +76,16 @@ void QueryCheck(App& app, FrmMain& player, const Address& a, bool& cancel) {
 }
 
 void ResumeOffer(App& app, FrmMain& player, bool& cancel) {
-  std::string location = ReadRecord(app, "lesson_location");
+  std::string location = ReadRecord(app, record_key::kLessonLocation);
   if (location.empty() || app.CourseStarted) return;
   app.CourseStarted = true;
   MessageAnswer answer = ShowMessage(app.platform.dialogs, GetText(app, "l22"),
                                      MessageButtons::YesNo, MessageIcon::Question);
   if (answer != MessageAnswer::Yes) return;
   cancel = true;
-  app.CurrentLPath = NumberOf(ReadRecord(app, "bookmark_lpath"));
-  app.CurrentLObject = NumberOf(ReadRecord(app, "bookmark_lobject"));
-  app.CurrentLPoint = NumberOf(ReadRecord(app, "bookmark_lpoint"));
+  app.CurrentLPath = NumberOf(ReadRecord(app, record_key::kBookmarkPath));
+  app.CurrentLObject = NumberOf(ReadRecord(app, record_key::kBookmarkObject));
+  app.CurrentLPoint = NumberOf(ReadRecord(app, record_key::kBookmarkPoint));
   player.content().SetFrameBodyHtml(1, app.CurrentLPoint);
   if (ReviewSettingOn(app)) player.control("cmdReview").visible = true;
   player.content().SetFrameLocation(0, location);
@@ -96,7 +97,7 @@ void SaveNotes(App& app, const Address& a, bool& cancel) {
   // character of the address.
   cancel = true;
   if (a.length < p + 10 || a.length - p - 10 > kLongestNotes) return;
-  WriteRecord(app, "notes", Mid(a.text, p + 10, a.length - p - 10));
+  WriteRecord(app, record_key::kNotes, Mid(a.text, p + 10, a.length - p - 10));
 }
 
 void LearningPointBegins(App& app, FrmMain& player, const Address& a, bool& cancel) {
@@ -110,22 +111,22 @@ void LearningPointBegins(App& app, FrmMain& player, const Address& a, bool& canc
   if (!IsWholeIn(index, 0, kLastPosition - 1)) return;
   app.CurrentLPoint = DecimalText(index + 1);
 
-  const std::string path_key = "l" + app.CurrentLPath;
-  const std::string object_key = "o" + app.CurrentLPath + "_" + app.CurrentLObject;
+  const std::string path_key = record_key::LessonPath(app.CurrentLPath);
+  const std::string object_key = record_key::LearningObject(app.CurrentLPath, app.CurrentLObject);
   // What to store is decided first and stored with one write (one flush to
   // the disk); an entry with no key stores nothing. No entry's key is read
   // after another entry writes it, so the record ends as with a write each.
-  const bool path_begun = ReadRecord(app, path_key) != "2";
-  const bool object_begun = ReadRecord(app, object_key) != "2";
+  const bool path_begun = ReadRecord(app, path_key) != record_status::kComplete;
+  const bool object_begun = ReadRecord(app, object_key) != record_status::kComplete;
   const bool object_complete =
       ReadSetting(app, "totallpoints" + app.CurrentLPath + "_" + app.CurrentLObject) ==
       app.CurrentLPoint;
   const bool bookmark = !player.IsForbiddenScreen();
   const std::string point = "000" + app.CurrentLPoint;
-  WriteRecords(app, {{path_begun ? path_key : std::string_view(), "1"},
-                     {object_begun ? object_key : std::string_view(), "1"},
-                     {object_complete ? object_key : std::string_view(), "2"},
-                     {bookmark ? "bookmark_lpoint" : std::string_view(), point}});
+  WriteRecords(app, {{path_begun ? path_key : std::string_view(), record_status::kBegun},
+                     {object_begun ? object_key : std::string_view(), record_status::kBegun},
+                     {object_complete ? object_key : std::string_view(), record_status::kComplete},
+                     {bookmark ? record_key::kBookmarkPoint : std::string_view(), point}});
 }
 
 // False when the address stops here (the end of a test object reported on
@@ -144,13 +145,14 @@ bool LearningObjectEnds(App& app, FrmMain& player, const Address& a) {
     // count costs nothing.
     RecordSnapshot record(app);
     for (double m = 1; m <= objects; ++m) {
-      if (record.Read("o" + app.CurrentLPath + "_" + DecimalText(m)) != "2") {
+      if (record.Read(record_key::LearningObject(app.CurrentLPath, DecimalText(m))) !=
+          record_status::kComplete) {
         complete = false;
         break;
       }
     }
   }
-  if (complete) WriteRecord(app, "l" + app.CurrentLPath, "2");
+  if (complete) WriteRecord(app, record_key::LessonPath(app.CurrentLPath), record_status::kComplete);
   if (app.ScorePending) {
     EvaluateTestResult(app, player);
     app.ScorePending = false;
@@ -171,10 +173,10 @@ void SetBookmark(App& app, const Address& a, bool& cancel) {
   const std::string path = "000" + app.CurrentLPath;
   const std::string object = "000" + app.CurrentLObject;
   const std::string point = "000" + app.CurrentLPoint;
-  WriteRecords(app, {{"bookmark_lpath", path},
-                     {"bookmark_lobject", object},
-                     {"bookmark_lpoint", point},
-                     {"lesson_location", location}});
+  WriteRecords(app, {{record_key::kBookmarkPath, path},
+                     {record_key::kBookmarkObject, object},
+                     {record_key::kBookmarkPoint, point},
+                     {record_key::kLessonLocation, location}});
 }
 
 void OpenLearningObject(App& app, FrmMain& player, const Address& a, bool& cancel) {
@@ -215,7 +217,7 @@ void RunPageCommands(App& app, FrmMain& player, const std::string& url, bool& ca
   if (a.Contains("javascript:mute()")) app.AudioEnabled = !app.AudioEnabled;
   if (a.Contains("loadnotes")) {
     cancel = true;
-    player.content().SetTitle(ReadRecord(app, "notes"));
+    player.content().SetTitle(ReadRecord(app, record_key::kNotes));
   }
   if (a.Contains("savenotes")) SaveNotes(app, a, cancel);
   if (a.Contains("lpoint_begin")) LearningPointBegins(app, player, a, cancel);

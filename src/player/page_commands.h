@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

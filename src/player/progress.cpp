@@ -1,11 +1,12 @@
 #include "player/progress.h"
 
+#include "formats/record_keys.h"
 #include "platform/browser.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "player/frm_main.h"
-#include "records/record_file.h"
-#include "startup/settings.h"
+#include "session/learner_record.h"
+#include "session/settings.h"
 
 namespace mirvane {
 
@@ -21,7 +22,7 @@ long CountSetting(App& app, SettingsSnapshot& settings, const std::string& key) 
 
 std::string StatusOf(RecordSnapshot& record, const std::string& key) {
   std::string v = record.Read(key);
-  return v.empty() ? "0" : v;
+  return v.empty() ? std::string(record_status::kNotBegun) : v;
 }
 
 }  // namespace
@@ -36,10 +37,12 @@ std::string ProgressString(App& app) {
   long paths = CountSetting(app, settings, "totallpaths");
   for (long i = 1; i <= paths; ++i) {
     const std::string n = std::to_string(i);
-    units += StatusOf(record, "l" + n);
+    units += StatusOf(record, record_key::LessonPath(n));
     topics += "&sTopics" + n + "=";
     long objects = CountSetting(app, settings, "totallobjects" + n);
-    for (long j = 1; j <= objects; ++j) topics += StatusOf(record, "o" + n + "_" + std::to_string(j));
+    for (long j = 1; j <= objects; ++j) {
+      topics += StatusOf(record, record_key::LearningObject(n, std::to_string(j)));
+    }
   }
   std::string s = app.CourseStarted ? "showintro=false&" : "";
   s += app.AudioEnabled ? "bMute=true" : "bMute=false";

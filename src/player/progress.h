@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "certificate/frm_certificate.h"
+#include "formats/course_layout.h"
+#include "formats/record_keys.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "player/frm_main.h"
-#include "records/record_file.h"
-#include "review/issue_export.h"
-#include "startup/settings.h"
-#include "startup/startup.h"
-#include "texts/text_table.h"
+#include "session/exit_status.h"
+#include "session/learner_record.h"
+#include "session/settings.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 
@@ -110,26 +110,28 @@ void RecordScore(App& app, FrmMain& player, const std::string& address, bool& ca
       RoundHalfEven(static_cast<double>(object_sum) / t.ObjectScoreCount[*i][*j]));
 
   if (t.ObjectScore[*i][*j] > 0) {
-    WriteRecord(app, "score" + app.CurrentLPath + "_" + app.CurrentLObject,
+    WriteRecord(app, record_key::ObjectScore(app.CurrentLPath, app.CurrentLObject),
                 NumberText(t.ObjectScore[*i][*j]));
   }
   long course = ComputeCourseScore(app, player);
-  if (course > 0) WriteRecord(app, "rawscore", NumberText(course));
+  if (course > 0) WriteRecord(app, record_key::kRawScore, NumberText(course));
   long mastery = MasteryScore(app);
-  WriteRecord(app, "status", course < mastery ? "f" : "p");
+  WriteRecord(app, record_key::kStatus,
+              course < mastery ? record_status::kFailed : record_status::kPassed);
 
   if (ReadSetting(app, "showmenufeedback") == "true" && evaluated != "0") {
     long average = static_cast<long>(
         RoundHalfEven(static_cast<double>(t.PathScoreSum[*k]) / t.PathScoreCount[*k]));
-    const char* status = average < mastery ? "0" : "2";
-    WriteRecord(app, "l" + evaluated, status);
+    const std::string_view status =
+        average < mastery ? record_status::kNotBegun : record_status::kComplete;
+    WriteRecord(app, record_key::LessonPath(evaluated), status);
     long objects = CountOf(app, ReadSetting(app, "totallobjects" + evaluated));
     for (long x = 1; x <= objects; ++x) {
-      WriteRecord(app, "o" + evaluated + "_" + std::to_string(x), status);
+      WriteRecord(app, record_key::LearningObject(evaluated, std::to_string(x)), status);
     }
   }
   if (course >= 1) {
-    WriteRecord(app, "enddatetime",
+    WriteRecord(app, record_key::kEndDate,
                 DateTimeText(app.platform.clock.Now(), app.platform.clock.Regional()));
   }
 }
@@ -150,7 +152,7 @@ long ComputeCourseScore(App& app, FrmMain& player) {
       if (ScoreTables::InRange(i) && ScoreTables::InRange(j)) v = player.scores.ObjectScore[i][j];
       if (v == 0) {
         v = WholeNumber(LeadingNumberValue(
-            record.Read("score" + std::to_string(i) + "_" + std::to_string(j))));
+            record.Read(record_key::ObjectScore(i, j))));
       }
       if (v > 0) {
         sum += v;
@@ -166,7 +168,7 @@ long ComputeCourseScore(App& app, FrmMain& player) {
 void EvaluateTestResult(App& app, FrmMain& player) {
   (void)player;
   long mastery = MasteryScore(app);
-  std::string raw = ReadRecord(app, "rawscore");
+  std::string raw = ReadRecord(app, record_key::kRawScore);
   long s = raw.empty() ? 0 : WholeNumber(LeadingNumberValue(raw));
   if (LCase(ReadSetting(app, "showtestmessages")) != "true" || s <= 0) return;
   if (s > 100 || (s >= 97 && s <= 99)) s = 100;
@@ -175,8 +177,7 @@ void EvaluateTestResult(App& app, FrmMain& player) {
     return;
   }
   if (ReadSetting(app, "certificateshow") == "true") {
-    FrmCertificate& certificate = app.forms.Get<FrmCertificate>("frmCertificate");
-    certificate.control("txtScore").text = NumberText(s);
+    app.forms.Load("frmCertificate").control("txtScore").text = NumberText(s);
     app.forms.Show("frmCertificate", ShowMode::Modal, "frmMain");
     return;
   }
@@ -190,15 +191,15 @@ void CloseCourse(App& app, FrmMain& player, bool& cancel) {
   if (ShowMessage(app.platform.dialogs, question, MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
-  ExportIssues(app);
-  double spent = LeadingNumberValue(ReadRecord(app, "time"));
+  if (app.ExportIssueReport) app.ExportIssueReport(app);
+  double spent = LeadingNumberValue(ReadRecord(app, record_key::kTime));
   spent += static_cast<double>(app.platform.clock.UnixSeconds() - player.StartTime);
   // The last write of the run: when it fails the learner is told even if an
   // earlier failure was, and the program ends with a status that says so.
   // The anonymous learner's record goes anyway, so nothing of it is lost.
   const bool anonymous = app.CurrentUser == kAnonymousUser;
   if (!anonymous) app.SaveFailureShown = false;
-  const bool saved = WriteRecord(app, "time", DecimalText(spent)) == FileStatus::Ok;
+  const bool saved = WriteRecord(app, record_key::kTime, DecimalText(spent)) == FileStatus::Ok;
   if (anonymous) app.platform.files.DeleteFile(RecordFilePath(app, kAnonymousUser));
   app.platform.processes.EndProgram(saved || anonymous ? 0 : kExitNotSaved);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

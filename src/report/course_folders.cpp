@@ -1,52 +1,26 @@
 #include "report/course_folders.h"
 
-#include <algorithm>
-#include <filesystem>
-
-#include "platform/text.h"
+#include "formats/course_layout.h"
 
 namespace mirvane::report {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool IsCourseFolderName(const std::string& name) { return EndsWith(LCase(name), ".coursedata"); }
-
-bool HoldsEntry(const fs::path& folder, std::string_view name) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (LCase(it->path().filename().string()) == name) return true;
-  }
-  return false;
-}
-
-std::string FolderText(const fs::path& p) {
-  std::string text = p.string();
-  if (text.empty() || text.back() != '/') text += '/';
-  return text;
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
+  return folder;
 }
 
 }  // namespace
 
-std::vector<std::string> FindCourseFolders(const std::string& host_folder) {
-  std::error_code error;
-  fs::path folder = fs::absolute(host_folder, error).lexically_normal();
-  if (error || !fs::is_directory(folder, error)) return {};
-  std::string name = folder.filename().string();
-  if (name.empty()) name = folder.parent_path().filename().string();
-  if (IsCourseFolderName(name) || HoldsEntry(folder, "mirvane.ini") ||
-      HoldsEntry(folder, "tracking")) {
-    return {FolderText(folder)};
-  }
+std::vector<std::string> FindCourseFolders(FileSystem& files, const std::string& folder) {
+  if (!files.FolderExists(folder)) return {};
+  const std::string f = WithSeparator(folder);
+  if (IsCourseDataFolder(files, f)) return {f};
   std::vector<std::string> found;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code e;
-    if (it->is_directory(e) && IsCourseFolderName(it->path().filename().string())) {
-      found.push_back(FolderText(it->path()));
-    }
+  for (const std::string& name : files.ListFolders(f, "*" + std::string(kCourseDataExtension))) {
+    found.push_back(f + name + '/');
   }
-  std::sort(found.begin(), found.end());
   return found;
 }
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace mirvane::report {
 
-// `host_folder` itself when it is a course data folder (it holds
-// "mirvane.ini" or "tracking", or its name ends in ".coursedata"); otherwise
-// its subfolders whose names end in ".coursedata" (any case), sorted by name.
-// Each folder is returned as an absolute host path ending in "/". Only lists:
-// nothing is opened for writing.
-std::vector<std::string> FindCourseFolders(const std::string& host_folder);
+// `folder` itself when it is a course data folder (IsCourseDataFolder);
+// otherwise its subfolders whose names end in ".coursedata" (any case),
+// sorted by name; nothing when it is no folder. Each is returned as a folder
+// text ending in a separator. Only lists: nothing is opened for writing.
+std::vector<std::string> FindCourseFolders(FileSystem& files, const std::string& folder);
 
 }  // namespace mirvane::report

@@ -6,20 +6,21 @@
 #include <thread>
 #include <unordered_map>
 
+#include "formats/course_layout.h"
+#include "formats/item_reader.h"
+#include "formats/record_file.h"
+#include "formats/record_keys.h"
+#include "formats/settings_file.h"
+#include "formats/value_encoding.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "records/record_file.h"
-#include "records/value_encoding.h"
 #include "report/date_reading.h"
-#include "startup/item_reader.h"
-#include "startup/settings.h"
 
 namespace mirvane::report {
 
 namespace {
 
-constexpr std::string_view kRecordExtension = ".tracking";
 // A course bigger than this is surely a mistyped count; the player itself
 // would build a progress string of millions of characters for it.
 constexpr long kMostObjects = 100000;
@@ -30,9 +31,11 @@ enum FixedSlot : int {
   kBookmarkPoint, kLessonLocation, kRawScore, kStatus, kEndDate, kTime, kFixedSlots
 };
 constexpr std::string_view kFixedKeys[kFixedSlots] = {
-    "exists", "name", "startdatetime", "lastdatetime", "accesscount", "notes",
-    "bookmark_lpath", "bookmark_lobject", "bookmark_lpoint", "lesson_location",
-    "rawscore", "status", "enddatetime", "time"};
+    record_key::kExists,         record_key::kName,           record_key::kStartDate,
+    record_key::kLastDate,       record_key::kAccessCount,    record_key::kNotes,
+    record_key::kBookmarkPath,   record_key::kBookmarkObject, record_key::kBookmarkPoint,
+    record_key::kLessonLocation, record_key::kRawScore,       record_key::kStatus,
+    record_key::kEndDate,        record_key::kTime};
 
 struct ViewHash {
   using is_transparent = void;
@@ -48,13 +51,11 @@ class RecordKeys {
     for (std::string_view key : kFixedKeys) Add(key);
     const int paths = static_cast<int>(s.objects_per_path.size());
     path_slot_ = static_cast<int>(names_.size());
-    for (int i = 1; i <= paths; ++i) Add("l" + std::to_string(i));
+    for (int i = 1; i <= paths; ++i) Add(record_key::LessonPath(i));
     object_slot_ = static_cast<int>(names_.size());
-    ForEachObject(s, [&](int i, int j) { Add("o" + std::to_string(i) + "_" + std::to_string(j)); });
+    ForEachObject(s, [&](int i, int j) { Add(record_key::LearningObject(i, j)); });
     score_slot_ = static_cast<int>(names_.size());
-    ForEachObject(s, [&](int i, int j) {
-      Add("score" + std::to_string(i) + "_" + std::to_string(j));
-    });
+    ForEachObject(s, [&](int i, int j) { Add(record_key::ObjectScore(i, j)); });
     for (std::size_t k = 0; k < encoded_.size(); ++k) slots_.emplace(encoded_[k], static_cast<int>(k));
   }
 
@@ -126,10 +127,11 @@ struct Settings {
   std::string code;
 };
 
-Settings ReadSettings(App& app, Report& report, const std::string& settings_path) {
+Settings ReadSettings(const Platform& platform, const std::string& folder, Report& report,
+                      const std::string& settings_path) {
   Settings result;
-  SettingsSnapshot settings(app);
-  const RegionalFormat& regional = app.platform.clock.Regional();
+  SettingsFile settings(platform.files, folder);
+  const RegionalFormat& regional = platform.clock.Regional();
   CourseStructure& s = result.structure;
   const long paths = CountOf(regional, settings.Read("totallpaths"));
   long total = 0;
@@ -149,7 +151,7 @@ Settings ReadSettings(App& app, Report& report, const std::string& settings_path
   s.total_objects = static_cast<int>(total);
   for (std::size_t i = 0; i < s.objects_per_path.size(); ++i) {
     for (int j = 1; j <= s.objects_per_path[i]; ++j) {
-      s.object_keys.push_back("o" + std::to_string(i + 1) + "_" + std::to_string(j));
+      s.object_keys.push_back(record_key::LearningObject(static_cast<long>(i) + 1, j));
     }
   }
   s.test_objects.assign(static_cast<std::size_t>(total), false);
@@ -212,18 +214,19 @@ bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_v
   int known = 0;
   ItemReader reader(text);
   std::string_view item;
+  std::string_view key;
+  std::string_view stored;
   while (reader.Next(item)) {
     if (item.empty()) continue;
     ++items;
-    const std::size_t caret = item.find('^');
-    if (caret == std::string_view::npos) continue;
-    const int slot = keys.Find(item.substr(0, caret));
+    if (!SplitRecordItem(item, key, stored)) continue;
+    const int slot = keys.Find(key);
     if (slot < 0) {
-      if (known == 0 && unknown_keys.size() < 64) unknown_keys.push_back(item.substr(0, caret));
+      if (known == 0 && unknown_keys.size() < 64) unknown_keys.push_back(key);
       continue;
     }
     ++known;
-    raw[static_cast<std::size_t>(slot)] = item.substr(caret + 1);  // the last item of a key wins
+    raw[static_cast<std::size_t>(slot)] = stored;  // the last item of a key wins
     found[static_cast<std::size_t>(slot)] = 1;
   }
   if (items == 0) {
@@ -271,9 +274,9 @@ bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_v
 
   const auto status_of = [&](int slot) {
     const std::string& v = value[static_cast<std::size_t>(slot)];
-    if (v.empty() || v == "0") return kNotBegun;
-    if (v == "1") return kBegun;
-    if (v == "2") return kComplete;
+    if (v.empty() || v == record_status::kNotBegun) return kNotBegun;
+    if (v == record_status::kBegun) return kBegun;
+    if (v == record_status::kComplete) return kComplete;
     learner.odd_values.emplace_back(keys.name(slot), v);
     return kOddStatus;
   };
@@ -307,9 +310,9 @@ bool ReadLearner(const RecordKeys& keys, const CourseStructure& s, std::string_v
   }
   if (learner.course_score) {
     learner.result = *learner.course_score >= s.pass_mark ? Result::Passed : Result::Failed;
-  } else if (value[kStatus] == "f") {
+  } else if (value[kStatus] == record_status::kFailed) {
     learner.result = Result::Failed;  // tests taken, every score 0
-  } else if (value[kStatus] == "p") {
+  } else if (value[kStatus] == record_status::kPassed) {
     learner.result = Result::Passed;
   }
 
@@ -371,18 +374,11 @@ std::pair<int, int> ObjectNumbers(const CourseStructure& s, int index) {
   return {static_cast<int>(path), index - s.first_object[path - 1] + 1};
 }
 
-bool IsCourseFolder(FileSystem& files, const std::string& folder) {
-  const std::string f = WithSeparator(folder);
-  return files.FileExists(f + kSettingsFileName) || files.FolderExists(f + "tracking\\") ||
-         EndsWith(LCase(BaseName(folder)), ".coursedata");
-}
-
 void ReadCourse(const Platform& platform, const std::string& folder, const ReadOptions& options,
                 Report& report) {
-  App app(platform);
-  app.AppFolder = WithSeparator(folder);
+  const std::string data_folder = WithSeparator(folder);
   FileSystem& files = platform.files;
-  const std::string settings_path = app.AppFolder + kSettingsFileName;
+  const std::string settings_path = data_folder + kSettingsFileName;
   if (!files.FileExists(settings_path)) {
     report.problems.push_back({files.DisplayPath(folder),
                                "no settings copy (mirvane.ini) in this data folder, so the "
@@ -391,7 +387,7 @@ void ReadCourse(const Platform& platform, const std::string& folder, const ReadO
   }
   Settings settings;
   try {
-    settings = ReadSettings(app, report, files.DisplayPath(settings_path));
+    settings = ReadSettings(platform, data_folder, report, files.DisplayPath(settings_path));
   } catch (const SettingsFileError& error) {
     report.problems.push_back({error.path(), std::string("the settings copy cannot be read (") +
                                                  FileStatusText(error.status()) +
@@ -405,12 +401,15 @@ void ReadCourse(const Platform& platform, const std::string& folder, const ReadO
   course.code = settings.code;
   if (course.code.empty()) {
     course.code = BaseName(folder);
-    if (EndsWith(LCase(course.code), ".coursedata")) course.code.resize(course.code.size() - 11);
+    if (EndsWith(LCase(course.code), kCourseDataExtension)) {
+      course.code.resize(course.code.size() - kCourseDataExtension.size());
+    }
   }
 
   const RecordKeys keys(course.structure);
-  const std::string tracking = app.AppFolder + "tracking\\";
-  const std::vector<std::string> names = files.ListFiles(tracking, "*.tracking");
+  const std::string tracking = data_folder + std::string(kTrackingFolder);
+  const std::vector<std::string> names =
+      files.ListFiles(tracking, "*" + std::string(kRecordExtension));
 
   // Each record is read on its own, so the records are shared out between
   // the processor's cores; each file's learner and problems keep their place.
@@ -441,7 +440,7 @@ void ReadCourse(const Platform& platform, const std::string& folder, const ReadO
       read.bytes = std::string();
       LearnerReport learner;
       learner.id = id;
-      learner.anonymous = id == kAnonymousLearner;
+      learner.anonymous = id == kAnonymousUser;
       if (ReadLearner(keys, course.structure, text, shown, options, scratch, learner,
                       reads[i].problems)) {
         reads[i].learner = std::move(learner);
@@ -462,7 +461,7 @@ void ReadCourse(const Platform& platform, const std::string& folder, const ReadO
   reads = {};
   Summarise(course);
 
-  const std::string issues = app.AppFolder + "issues\\";
+  const std::string issues = data_folder + std::string(kIssuesFolder);
   for (const std::string& name : files.ListFiles(issues, "*.xml")) {
     IssueReportFile issue;
     issue.name = name.substr(0, name.size() - 4);

@@ -15,16 +15,10 @@
 
 namespace mirvane::report {
 
-inline constexpr const char* kAnonymousLearner = "anonymous_iusr_localmachine_x86";
-
 struct ReadOptions {
   // The regional formats tried, in order, on the dates the player wrote.
   std::vector<RegionalFormat> date_formats;
 };
-
-// A folder text that names a course data folder: it holds a settings copy or
-// a tracking folder, or its name ends in ".coursedata".
-bool IsCourseFolder(FileSystem& files, const std::string& folder);
 
 // Reads the course of one data folder (a path text ending in a separator).
 // Problems with the folder or its files go to `report.problems`; a course

@@ -3,6 +3,7 @@
 #include <vector>
 #include <ostream>
 
+#include "formats/record_keys.h"
 #include "report/report_text.h"
 #include "report/report_writers.h"
 
@@ -63,12 +64,12 @@ void WriteCsv(const Report& report, std::ostream& out) {
       "course",       "id",          "anonymous",   "name",      "first_login", "last_login",
       "logins",       "progress",    "complete_percent", "course_score", "result",  "pass_mark",
       "time_seconds", "time",        "end_date",    "notes",     "bookmark"};
-  for (int i = 1; i <= columns.paths; ++i) header.push_back("l" + std::to_string(i));
+  for (int i = 1; i <= columns.paths; ++i) header.push_back(record_key::LessonPath(i));
   for (const auto& [n, index] : columns.objects) {
-    header.push_back("o" + std::to_string(n.first) + "_" + std::to_string(n.second));
+    header.push_back(record_key::LearningObject(n.first, n.second));
   }
   for (const auto& [n, index] : columns.scores) {
-    header.push_back("score" + std::to_string(n.first) + "_" + std::to_string(n.second));
+    header.push_back(record_key::ObjectScore(n.first, n.second));
   }
   Row(out, header);
 
@@ -120,7 +121,7 @@ void WriteCsv(const Report& report, std::ostream& out) {
         return numbers.back();
       };
       for (std::size_t i = 0; i < l.path_status.size(); ++i) {
-        cells[i] = status("l" + std::to_string(i + 1), l.path_status[i]);
+        cells[i] = status(record_key::LessonPath(static_cast<long>(i) + 1), l.path_status[i]);
       }
       for (int o = 0; o < s.total_objects; ++o) {
         const char c = l.object_status[static_cast<std::size_t>(o)];

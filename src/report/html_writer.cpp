@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "formats/record_keys.h"
 #include "platform/numbers.h"
 #include "report/date_reading.h"
 #include "report/report_text.h"
@@ -189,7 +190,7 @@ std::string LearnerDetailHtml(const CourseReport& course, const LearnerReport& l
                      "<th>objects (. not begun, b begun, C complete)</th><th>scores</th></tr>";
   std::size_t next_score = 0;
   for (std::size_t p = 0; p < s.objects_per_path.size(); ++p) {
-    const std::string key = "l" + std::to_string(p + 1);
+    const std::string key = record_key::LessonPath(p + 1);
     html += "<tr><td>" + std::to_string(p + 1) + "</td><td>" +
             EscapeHtml(StatusShown(l, key, l.path_status[p])) + "</td><td class=\"status\">";
     std::string scores;

@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "formats/record_keys.h"
 #include "platform/numbers.h"
 #include "report/date_reading.h"
 #include "report/report_text.h"
@@ -34,7 +35,7 @@ void Learner(const CourseReport& course, const LearnerReport& l, std::ostream& o
       << ",\"bookmark\":" << Bool(l.bookmark)
       << ",\"lesson_location\":" << JsonString(l.lesson_location) << ",\"lesson_paths\":{";
   for (std::size_t i = 0; i < l.path_status.size(); ++i) {
-    const std::string key = "l" + std::to_string(i + 1);
+    const std::string key = record_key::LessonPath(static_cast<long>(i) + 1);
     out << (i ? "," : "") << JsonString(key) << ":"
         << JsonString(StatusShown(l, key, l.path_status[i]));
   }

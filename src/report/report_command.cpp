@@ -7,12 +7,13 @@
 #include <sstream>
 #include <thread>
 
+#include "formats/settings_file.h"
 #include "platform/codepage.h"
+#include "platform/program_path.h"
 #include "platform/text.h"
 #include "report/course_folders.h"
 #include "report/date_reading.h"
 #include "report/report_writers.h"
-#include "startup/settings.h"
 
 namespace mirvane::report {
 
@@ -83,11 +84,12 @@ std::vector<RegionalFormat> DateFormats(const Platform& platform) {
 
 bool ReadSession(const Platform& platform, const CommandLine& command, Session& session,
                  std::ostream& err) {
-  std::string folder = command.folder;
-  if (folder.empty()) folder = platform.files.DisplayPath(platform.files.ProgramFolder());
-  session.folders = FindCourseFolders(folder);
+  const std::string folder = command.folder.empty() ? platform.files.ProgramFolder()
+                                                    : PathFromArgument(command.folder);
+  session.folders = FindCourseFolders(platform.files, folder);
   if (session.folders.empty()) {
-    err << "mirvane-report: no course data folder (<code>.coursedata) in " << folder << "\n";
+    err << "mirvane-report: no course data folder (<code>.coursedata) in "
+        << (command.folder.empty() ? platform.files.DisplayPath(folder) : command.folder) << "\n";
     return false;
   }
   session.options.date_formats = DateFormats(platform);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/record_keys.h"
 #include "platform/regional.h"
 
 namespace mirvane::report {
@@ -18,9 +19,9 @@ namespace mirvane::report {
 // A status as the record stores it: '0' not begun (also when absent), '1'
 // begun, '2' complete; any other stored value is kept as text in
 // LearnerReport::odd_values and its character here is '?'.
-inline constexpr char kNotBegun = '0';
-inline constexpr char kBegun = '1';
-inline constexpr char kComplete = '2';
+inline constexpr char kNotBegun = record_status::kNotBegun[0];
+inline constexpr char kBegun = record_status::kBegun[0];
+inline constexpr char kComplete = record_status::kComplete[0];
 inline constexpr char kOddStatus = '?';
 
 // A date-time text as the player wrote it, and the moment it stands for when

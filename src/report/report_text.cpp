@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "formats/record_keys.h"
 #include "platform/numbers.h"
 #include "report/date_reading.h"
 
@@ -64,7 +65,7 @@ std::string ObjectKey(const CourseStructure& s, int index) {
     return s.object_keys[static_cast<std::size_t>(index)];
   }
   auto [path, object] = ObjectNumbers(s, index);
-  return "o" + std::to_string(path) + "_" + std::to_string(object);
+  return record_key::LearningObject(path, object);
 }
 
 std::string StatusShown(const LearnerReport& l, const std::string& key, char status) {

@@ -1,9 +1,9 @@
 #include "review/frm_review.h"
 
+#include "formats/item_reader.h"
 #include "platform/browser.h"
 #include "platform/text.h"
-#include "startup/item_reader.h"
-#include "texts/text_table.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 

@@ -8,7 +8,7 @@
 
 #include "platform/window_model.h"
 #include "review/screen_page.h"
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <tuple>
 
+#include "formats/item_reader.h"
 #include "platform/codepage.h"
 #include "platform/escaping.h"
 #include "platform/text.h"
-#include "player/file_name_text.h"
-#include "startup/item_reader.h"
-#include "startup/settings.h"
-#include "texts/text_table.h"
+#include "review/file_name_text.h"
+#include "session/settings.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

@@ -1,11 +1,11 @@
 #include "review/screen_page.h"
 
+#include "formats/item_reader.h"
+#include "formats/text_repair.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
-#include "startup/item_reader.h"
-#include "startup/settings.h"
-#include "texts/text_repair.h"
-#include "texts/text_table.h"
+#include "session/settings.h"
+#include "session/text_table.h"
 
 namespace mirvane {
 

@@ -10,7 +10,7 @@
 #include "platform/headless_platform.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
 #include "startup/program_windows.h"
 #include "startup/startup.h"
 

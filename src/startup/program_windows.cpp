@@ -8,6 +8,7 @@
 #include "player/frm_background.h"
 #include "player/frm_main.h"
 #include "review/frm_review.h"
+#include "review/issue_export.h"
 
 namespace mirvane {
 
@@ -18,6 +19,7 @@ void RegisterProgramWindows(App& app) {
   app.forms.Register("frmLoginVarenta", [](App& a) { return std::make_unique<FrmLoginVarenta>(a); });
   app.forms.Register("frmReview", [](App& a) { return std::make_unique<FrmReview>(a); });
   app.forms.Register("frmCertificate", [](App& a) { return std::make_unique<FrmCertificate>(a); });
+  app.ExportIssueReport = [](App& a) { ExportIssues(a); };
 }
 
 }  // namespace mirvane

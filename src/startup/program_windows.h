@@ -1,7 +1,9 @@
-// Puts the program's windows together under their names.
+// Puts the program together: its windows under their names, and what one
+// part asks of another that it does not know (the player's close of the
+// course makes the review's issue report).
 #pragma once
 
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

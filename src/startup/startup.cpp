@@ -2,9 +2,10 @@
 
 #include <array>
 
+#include "formats/record_keys.h"
 #include "platform/program_path.h"
-#include "records/record_file.h"
-#include "startup/settings.h"
+#include "session/learner_record.h"
+#include "session/settings.h"
 
 namespace mirvane {
 
@@ -23,13 +24,13 @@ bool EndsInSeparator(const std::string& folder) {
 
 void AnonymousRoute(App& app) {
   app.CurrentUser = kAnonymousUser;
-  if (ReadRecord(app, "exists").empty()) {
+  if (ReadRecord(app, record_key::kExists).empty()) {
     // The anonymous learner goes on even when this fails (told once by the
     // record write), but leaves no empty record behind.
-    if (WriteRecord(app, "exists", "1") != FileStatus::Ok) {
+    if (WriteRecord(app, record_key::kExists, "1") != FileStatus::Ok) {
       RemoveEmptyRecord(app);
     } else {
-      WriteRecord(app, "pwd", kAnonymousUser);
+      WriteRecord(app, record_key::kPassword, kAnonymousUser);
     }
   }
   app.forms.Show("frmBackground");
@@ -65,10 +66,10 @@ void Startup(App& app) {
   // From here on a step that fails is skipped: the record operations report a
   // missing data folder themselves when they first need it.
   if (!dp.empty()) {
-    app.DataFolder = dp + app.CourseCode + ".coursedata\\";
+    app.DataFolder = CourseDataFolder(dp, app.CourseCode);
     files.CreateFolder(dp);
   } else {
-    app.DataFolder = std::string(kDefaultDataPath) + app.CourseCode + ".coursedata\\";
+    app.DataFolder = CourseDataFolder(kDefaultDataPath, app.CourseCode);
     files.CreateFolder(kDefaultDataPath);
   }
   files.CreateFolder(app.DataFolder);

@@ -26,7 +26,7 @@
 #include <sstream>
 
 #include "platform/program_path.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
 #include "startup/program_windows.h"
 #include "startup/startup.h"
 

@@ -17,7 +17,7 @@
 
 #include "desktop/desktop_platform.h"
 #include "desktop/form_widget.h"
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane::test {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "login/frm_login_varenta.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
+#include "session/text_table.h"
 #include "startup/startup.h"
 #include "support/headless_app.h"
-#include "texts/text_table.h"
 
 namespace mirvane {
 namespace {

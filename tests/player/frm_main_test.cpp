@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "player/file_name_text.h"
 #include "player/frm_background.h"
 #include "support/player_fixture.h"
 
@@ -98,12 +97,6 @@ TEST_F(PlayerWindowTest, UnloadAllFormsKeepsOnlyTheOneNamed) {
   app.forms.Load("frmCertificate");
   player().UnloadAllForms("frmMain");
   EXPECT_EQ(app.forms.LoadedNames(), std::vector<std::string>{"frmMain"});
-}
-
-TEST(FileNameTextTest, DateTimeTextsBecomeFileNames) {
-  EXPECT_EQ(ToFileNameText("09/12/2026 13:37:02"), "09-12-2026 13.37.02");
-  EXPECT_EQ(ToFileNameText("15.10.2009 14:05:09"), "15.10.2009 14.05.09");
-  EXPECT_EQ(ToFileNameText(""), "");
 }
 
 }  // namespace

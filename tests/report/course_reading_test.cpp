@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "formats/course_layout.h"
 #include "report/report_text.h"
 #include "report_fixture.h"
 
@@ -47,7 +48,7 @@ TEST(CourseReadingTest, EveryColumnForLearnersAtEveryStage) {
   // Every test scored 0: the player stores no score, only the status.
   f.Record("zero", {{"exists", "1"}, {"o2_1", "2"}, {"status", "f"}});
   f.Record("notanumber", {{"exists", "1"}, {"score2_1", "abc"}, {"rawscore", "0"}});
-  f.Record(kAnonymousLearner, {{"exists", "1"}, {"pwd", kAnonymousLearner}, {"l1", "1"}});
+  f.Record(kAnonymousUser, {{"exists", "1"}, {"pwd", kAnonymousUser}, {"l1", "1"}});
 
   const Report r = f.Read();
   ASSERT_EQ(r.courses.size(), 1u);
@@ -71,7 +72,7 @@ TEST(CourseReadingTest, EveryColumnForLearnersAtEveryStage) {
       {"blank", Progress::Begun, "00", "000", 100, Result::Passed, "0.0"},    // 98 counts as 100
       {"zero", Progress::Begun, "00", "002", std::nullopt, Result::Failed, "33.3"},
       {"notanumber", Progress::NotBegun, "00", "000", std::nullopt, Result::None, "0.0"},
-      {kAnonymousLearner, Progress::Begun, "10", "000", std::nullopt, Result::None, "0.0"},
+      {kAnonymousUser, Progress::Begun, "10", "000", std::nullopt, Result::None, "0.0"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
@@ -83,7 +84,7 @@ TEST(CourseReadingTest, EveryColumnForLearnersAtEveryStage) {
     EXPECT_EQ(l->course_score, row.score);
     EXPECT_EQ(l->result, row.result);
     EXPECT_EQ(PercentText(l->complete_share), row.percent);
-    EXPECT_EQ(l->anonymous, std::string_view(row.id) == kAnonymousLearner);
+    EXPECT_EQ(l->anonymous, std::string_view(row.id) == kAnonymousUser);
   }
 
   const LearnerReport& never = *Find(r, "never");

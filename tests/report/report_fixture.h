@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "formats/record_keys.h"
+#include "formats/value_encoding.h"
 #include "platform/headless_platform.h"
-#include "records/record_file.h"
-#include "records/value_encoding.h"
 #include "report/course_reading.h"
 
 namespace mirvane::test {

@@ -10,8 +10,8 @@
 #include "report/report_command.h"
 #include "report/report_writers.h"
 #include "report_fixture.h"
+#include "session/learner_record.h"
 #include "support/csv_reader.h"
-#include "startup/app.h"
 
 namespace mirvane::report {
 namespace {

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <sstream>
 
-#include "report/report_writers.h"
 #include "report/report_fixture.h"
+#include "report/report_writers.h"
 #include "report_desktop/report_window.h"
 
 namespace mirvane::report {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "review/file_name_text.h"
 #include "support/csv_reader.h"
 #include "support/headless_app.h"
 
@@ -525,6 +526,12 @@ TEST(IssueExportTest, APageAndACsvFileGoBesideTheReport) {
                             "Typo in <b>t\xC3\xADtulo</b> & \"quotes\", here\r\nsecond line"}));
   EXPECT_EQ(rows[3][4],
             "Fixed the text\r\n\r\nMedia content modified. View the associated edits file.");
+}
+
+TEST(FileNameTextTest, DateTimeTextsBecomeFileNames) {
+  EXPECT_EQ(ToFileNameText("09/12/2026 13:37:02"), "09-12-2026 13.37.02");
+  EXPECT_EQ(ToFileNameText("15.10.2009 14:05:09"), "15.10.2009 14.05.09");
+  EXPECT_EQ(ToFileNameText(""), "");
 }
 
 }  // namespace

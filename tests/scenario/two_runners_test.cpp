@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/headless_platform.h"
-#include "records/record_file.h"
-#include "startup/app.h"
+#include "session/app.h"
+#include "session/learner_record.h"
 #include "startup/startup.h"
 
 namespace mirvane {

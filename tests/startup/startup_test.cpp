@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "player/frm_main.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
 #include "startup/program_windows.h"
 #include "support/headless_app.h"
 

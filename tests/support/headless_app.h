@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/headless_platform.h"
-#include "startup/app.h"
+#include "session/app.h"
 #include "startup/program_windows.h"
 
 namespace mirvane::test {

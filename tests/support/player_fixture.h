@@ -7,7 +7,7 @@
 
 #include "platform/headless_platform.h"
 #include "player/frm_main.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
 #include "support/headless_app.h"
 
 namespace mirvane::test {

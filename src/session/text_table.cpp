@@ -1,10 +1,10 @@
-#include "texts/text_table.h"
+#include "session/text_table.h"
 
 #include <iterator>
 #include <optional>
 
 #include "platform/text.h"
-#include "startup/settings.h"
+#include "session/settings.h"
 
 namespace mirvane {
 

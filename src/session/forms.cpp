@@ -1,9 +1,9 @@
-#include "startup/forms.h"
+#include "session/forms.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "startup/app.h"
+#include "session/app.h"
 
 namespace mirvane {
 

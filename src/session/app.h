@@ -5,10 +5,11 @@
 // runner) and handed to everything that needs it; nothing else is global.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
-#include "startup/forms.h"
+#include "session/forms.h"
 
 namespace mirvane {
 
@@ -37,6 +38,12 @@ struct App {
   // A record write failed and the learner was told (e6); further failures
   // stay quiet until a write succeeds again.
   bool SaveFailureShown = false;
+
+  // The issue report of the reviewers' stored comments, which the player's
+  // close of the course makes. It belongs to the review, which the player
+  // does not know: the program sets it where it puts its windows together.
+  // Nothing happens while it is unset.
+  std::function<void(App&)> ExportIssueReport;
 };
 
 }  // namespace mirvane

@@ -1,44 +1,34 @@
-// The learner record file: named values of the current learner, stored
-// encoded in DataFolder\tracking\<user>.tracking. Each operation reads (and a
-// write rewrites) the whole file; nothing is kept in memory between calls.
+// The current learner's record, as the program uses it: the record file of
+// CurrentUser in DataFolder (formats/record_file.h), and what the learner is
+// told when it cannot be read or saved.
+//
+// - A record folder that is missing or refused shows message e5 and ends the
+//   program: nothing of the course can be kept.
+// - A save that fails (a full disk, a read-only data folder, a lock not had
+//   in time) shows message e6, once: further failures stay quiet until a
+//   write succeeds again. The player goes on either way.
+// - An unsafe CurrentUser (IsSafeUserId) reads as no record and writes
+//   nothing, without touching the disk and without a message.
 #pragma once
 
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "startup/app.h"
+#include "formats/record_file.h"
+#include "session/app.h"
 
 namespace mirvane {
-
-// The key as it is stored: lower case, trimmed of spaces, and l13..l20,
-// o1_13..o1_20 in their stored forms (l_1_3, o_1_1_3, ...).
-std::string NormaliseRecordKey(std::string_view key);
-
-// True when `user` can name a record file inside the tracking folder: not
-// empty, no folder separators, ":", "..", control characters or characters a
-// file name cannot hold, no name the host reserves.
-bool IsSafeUserId(std::string_view user);
 
 // DataFolder & "tracking\" & user & ".tracking".
 std::string RecordFilePath(const App& app, std::string_view user);
 
-// An encoded value as a read of the record gives it, into `value`: line
-// feeds become CR LF and four line breaks in a row two, and a value beginning
-// with the character of code 0, 8 or 9 reads "2". False, with `value` empty,
-// when it does not decode (a value altered by hand).
-bool ReadStoredValue(std::string_view raw, std::string& value);
-
 // The value stored for `key` in the current learner's file, or the empty
-// text. Creates a missing file empty. When the record folder is missing or
-// refused, shows message e5 and ends the program; any other failure to create
-// the file (a full disk) is told as a failed save (e6), and the read goes on. A value that does not decode
-// reads as the empty text. An unsafe CurrentUser reads as no record, without
-// touching the disk.
+// text. Creates a missing file empty. A value that does not decode reads as
+// the empty text.
 std::string ReadRecord(App& app, std::string_view key);
 
 // The current learner's record read once for one operation that reads many
@@ -63,10 +53,7 @@ class RecordSnapshot {
  private:
   App& app_;
   bool folder_made_ = false;
-  std::string text_;  // the file's text, which the views below point into
-  // Encoded key to encoded value, the last item of a key winning; nothing
-  // until the file is read.
-  std::optional<std::unordered_map<std::string_view, std::string_view>> items_;
+  std::optional<RecordItems> items_;  // nothing until the file is read
 };
 
 // Every key and value of the current learner's file, decoded, in file order
@@ -74,19 +61,10 @@ class RecordSnapshot {
 // Items that do not decode are left out. Nothing when there is no file.
 std::vector<std::pair<std::string, std::string>> ListRecord(App& app);
 
-// Stores `value` for `key`, replacing every item of the key or adding one.
-// An empty key writes nothing. Items of other keys are kept byte for byte.
-// The read and rewrite happen under the record's lock (FileSystem::LockFile),
-// so writes of other processes made meanwhile are kept. The file is replaced
-// as one step (FileSystem::WriteFile), so a failure leaves the old record
-// whole. Returns the status, and tells a failure (NoteRecordSave); an unsafe
-// CurrentUser is refused with AccessDenied, nothing touched and nothing told.
+// Stores `value` for `key` (RecordFile::Write). Returns the status, and
+// tells a failure (NoteRecordSave); an unsafe CurrentUser is refused with
+// AccessDenied, nothing touched and nothing told.
 FileStatus WriteRecord(App& app, std::string_view key, std::string_view value);
-
-struct RecordEntry {
-  std::string_view key;
-  std::string_view value;
-};
 
 // Stores several keys with one replacement of the file: the file holds
 // exactly the bytes that WriteRecord of each entry in order would leave, but
@@ -97,7 +75,7 @@ FileStatus WriteRecords(App& app, std::initializer_list<RecordEntry> entries);
 // Tells the learner of a failed record write of `path` with message e6, once:
 // further failures stay quiet until a write succeeds (Ok clears the mark),
 // so a learner on a full disk is not stopped at every page, and a new fault
-// after the disk recovered is told again. The player goes on either way.
+// after the disk recovered is told again.
 void NoteRecordSave(App& app, std::string_view path, FileStatus status);
 
 // Removes the current learner's record file when it is empty (0 bytes): what

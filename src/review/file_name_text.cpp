@@ -1,4 +1,4 @@
-#include "player/file_name_text.h"
+#include "review/file_name_text.h"
 
 #include "platform/text.h"
 

@@ -1,4 +1,4 @@
-#include "texts/text_table.h"
+#include "session/text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/settings.h"
+#include "session/settings.h"
 #include "support/headless_app.h"
 
 namespace mirvane {

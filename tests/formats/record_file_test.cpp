@@ -1,4 +1,5 @@
-#include "records/record_file.h"
+#include "formats/record_keys.h"
+#include "session/learner_record.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,8 +15,8 @@
 #include <set>
 #include <thread>
 
-#include "records/value_encoding.h"
-#include "startup/item_reader.h"
+#include "formats/item_reader.h"
+#include "formats/value_encoding.h"
 #include "support/headless_app.h"
 
 namespace mirvane {

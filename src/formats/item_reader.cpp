@@ -1,4 +1,4 @@
-#include "startup/item_reader.h"
+#include "formats/item_reader.h"
 
 #include <cstdint>
 #include <cstring>

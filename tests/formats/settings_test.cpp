@@ -1,10 +1,10 @@
-#include "startup/settings.h"
+#include "session/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "startup/item_reader.h"
+#include "formats/item_reader.h"
 #include "support/headless_app.h"
 
 namespace mirvane {

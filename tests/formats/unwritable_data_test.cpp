@@ -12,7 +12,7 @@
 
 #include "platform/headless_platform.h"
 #include "player/frm_main.h"
-#include "records/record_file.h"
+#include "session/learner_record.h"
 #include "startup/startup.h"
 #include "support/headless_app.h"
 #include "support/scoped_mount.h"

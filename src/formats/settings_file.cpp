@@ -1,8 +1,9 @@
-#include "startup/settings.h"
+#include "formats/settings_file.h"
 
 #include <utility>
 
-#include "startup/item_reader.h"
+#include "formats/course_layout.h"
+#include "formats/item_reader.h"
 
 namespace mirvane {
 
@@ -25,24 +26,17 @@ std::string FindSetting(std::string_view text, std::string_view key) {
   return result;
 }
 
-namespace {
-
-std::string SettingsText(App& app) {
-  std::string path = app.AppFolder + kSettingsFileName;
-  TextRead read = ReadTextFile(app.platform.files, path, TextEncoding::Detect);
-  if (read.status != FileStatus::Ok) {
-    throw SettingsFileError(app.platform.files.DisplayPath(path), read.status);
-  }
+std::string ReadSettingsText(FileSystem& files, std::string_view folder) {
+  std::string path(folder);
+  path += kSettingsFileName;
+  TextRead read = ReadTextFile(files, path, TextEncoding::Detect);
+  if (read.status != FileStatus::Ok) throw SettingsFileError(files.DisplayPath(path), read.status);
   return std::move(read.text);
 }
 
-}  // namespace
-
-std::string ReadSetting(App& app, std::string_view key) { return FindSetting(SettingsText(app), key); }
-
-std::string SettingsSnapshot::Read(std::string_view key) {
+std::string SettingsFile::Read(std::string_view key) {
   if (!entries_) {
-    text_ = SettingsText(app_);
+    text_ = ReadSettingsText(files_, folder_);
     entries_.emplace();
     ItemReader reader(text_);
     std::string_view item;

@@ -1,4 +1,4 @@
-#include "texts/text_repair.h"
+#include "formats/text_repair.h"
 
 #include <iterator>
 

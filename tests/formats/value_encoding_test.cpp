@@ -1,4 +1,4 @@
-#include "records/value_encoding.h"
+#include "formats/value_encoding.h"
 
 #include <gtest/gtest.h>
 
