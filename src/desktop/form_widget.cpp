@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,125 +12,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-#include <bit>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <xcb/xcb.h>
 
+#include "desktop/control_style.h"
 #include "desktop/qt_window_system.h"
+#include "desktop/window_placement.h"
+#include "desktop/x11_window.h"
 
 namespace mirvane {
-
-namespace {
-
-// The title bar and borders of a window with a border, in twips: the design
-// heights count them, the drawn area does not.
-constexpr double kCaptionTwips = 375;
-
-QColor Rgb(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-QFont FontOf(const FontSpec& spec) {
-  QFont font;
-  // Liberation Sans has the metrics of the fonts courses were laid out in.
-  font.setFamilies({QString::fromStdString(spec.name), "Liberation Sans", "Arial", "DejaVu Sans"});
-  font.setPointSizeF(spec.size);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  return font;
-}
-
-Qt::CursorShape CursorOf(MousePointer pointer) {
-  switch (pointer) {
-    case MousePointer::Arrow: return Qt::ArrowCursor;
-    case MousePointer::Hourglass: return Qt::WaitCursor;
-    case MousePointer::Hand: return Qt::PointingHandCursor;
-    case MousePointer::Default: break;
-  }
-  return Qt::ArrowCursor;
-}
-
-Qt::Alignment AlignmentOf(Alignment a) {
-  switch (a) {
-    case Alignment::Right: return Qt::AlignRight | Qt::AlignTop;
-    case Alignment::Center: return Qt::AlignHCenter | Qt::AlignTop;
-    case Alignment::Left: break;
-  }
-  return Qt::AlignLeft | Qt::AlignTop;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  xcb_atom_t atom = XCB_ATOM_NONE;
-  if (reply != nullptr) atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
-
-// The X server's pixel value for a colour on its screen's usual (true
-// colour) visual, each component scaled into its mask; nothing when the
-// program does not run on X or the screen does not draw in true colour.
-std::optional<std::uint32_t> ServerPixel(const QColor& colour) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return std::nullopt;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
-  for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem; xcb_depth_next(&depth)) {
-    for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual)) {
-      const xcb_visualtype_t& v = *visual.data;
-      if (v.visual_id != screen->root_visual) continue;
-      if (v._class != XCB_VISUAL_CLASS_TRUE_COLOR) return std::nullopt;
-      auto scaled = [](int value, std::uint32_t mask) {
-        if (mask == 0) return std::uint32_t{0};
-        const int shift = std::countr_zero(mask);
-        const std::uint32_t top = mask >> shift;
-        return ((static_cast<std::uint32_t>(value) * top + 127) / 255) << shift;
-      };
-      return scaled(colour.red(), v.red_mask) | scaled(colour.green(), v.green_mask) |
-             scaled(colour.blue(), v.blue_mask);
-    }
-  }
-  return std::nullopt;
-}
-
-// Asks the window manager to leave the window off the taskbar and the pager.
-// Before the window is mapped the state is a property of the window; once it
-// is mapped, a request to the window manager (which may have rewritten the
-// property meanwhile).
-void KeepOffTaskbar(QWidget& widget) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return;
-  xcb_connection_t* connection = x11->connection();
-  const auto window = static_cast<xcb_window_t>(widget.winId());
-  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-  const xcb_atom_t skip[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                             Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-  if (!widget.isVisible()) {
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 2, skip);
-  } else {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = state;
-    message.data.data32[0] = 1;  // add
-    message.data.data32[1] = skip[0];
-    message.data.data32[2] = skip[1];
-    message.data.data32[3] = 1;  // from an application
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-  }
-  xcb_flush(connection);
-}
-
-}  // namespace
-
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-double Twips(int pixels) { return pixels * kTwipsPerPixel; }
 
 FormWidget::FormWidget(QtWindowSystem& windows, Form& form)
     : QWidget(nullptr), windows_(windows), form_(&form) {
@@ -167,16 +54,6 @@ FormWidget::FormWidget(QtWindowSystem& windows, Form& form)
 
 QPaintEngine* FormWidget::paintEngine() const {
   return server_filled_ ? nullptr : QWidget::paintEngine();
-}
-
-void FormWidget::FillFromServer() {
-  const std::optional<std::uint32_t> pixel = ServerPixel(Rgb(form_->back_color));
-  if (!pixel) return;
-  xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  const auto window = static_cast<xcb_window_t>(winId());
-  xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXEL, &*pixel);
-  xcb_clear_area(connection, 0, window, 0, 0, 0, 0);  // the whole window, now
-  xcb_flush(connection);
 }
 
 void FormWidget::Release() {
@@ -284,54 +161,6 @@ QWidget* FormWidget::ControlWidget(const std::string& control) const {
   return it == widgets_.end() ? nullptr : it->second;
 }
 
-QSize FormWidget::ClientSize() const {
-  if (form_->client_width > 0 && form_->client_height > 0) {
-    return {Pixels(form_->client_width), Pixels(form_->client_height)};
-  }
-  double height = form_->height - (form_->border == BorderStyle::None ? 0 : kCaptionTwips);
-  return {Pixels(form_->width), Pixels(height)};
-}
-
-void FormWidget::SyncControl(const Control& c, QWidget* w) {
-  const QString text = QString::fromStdString(c.text);
-  w->setGeometry(Pixels(c.left), Pixels(c.top), Pixels(c.width), Pixels(c.height));
-  w->setVisible(c.visible);
-  w->setEnabled(c.enabled);
-  w->setCursor(CursorOf(c.mouse_pointer == MousePointer::Default && c.clickable ? MousePointer::Hand
-                                                                                : c.mouse_pointer));
-  if (c.kind == ControlKind::Browser) return;
-  w->setFont(FontOf(c.font));
-  QPalette palette = w->palette();
-  palette.setColor(QPalette::WindowText, Rgb(c.fore_color));
-  palette.setColor(QPalette::Window, Rgb(c.back_color));
-  palette.setColor(QPalette::Text, Rgb(c.fore_color));
-  palette.setColor(QPalette::Base, Rgb(c.back_color));
-  w->setPalette(palette);
-  if (auto* label = qobject_cast<QLabel*>(w)) {
-    label->setText(c.kind == ControlKind::Image ? QString() : text);
-    label->setAlignment(AlignmentOf(c.alignment));
-    label->setWordWrap(c.word_wrap);
-    label->setAutoFillBackground(!c.transparent && c.kind == ControlKind::Label);
-  } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-    if (line->text() != text) line->setText(text);
-    line->setEchoMode(c.password_char.empty() ? QLineEdit::Normal : QLineEdit::Password);
-    if (!c.password_char.empty()) {
-      QString mask = QString::fromStdString(c.password_char);
-      line->setStyleSheet(QString("QLineEdit { lineedit-password-character: %1; }").arg(mask.at(0).unicode()));
-    }
-    if (c.max_length > 0) line->setMaxLength(c.max_length);
-  } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
-    QString plain = QString(text).replace("\r\n", "\n");
-    if (box->toPlainText() != plain) box->setPlainText(plain);
-  } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-    button->setText(text);  // "&" marks the access key, as on the buttons' home system
-    button->setDefault(c.is_default);
-  } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
-    frame->setTitle(text);
-    frame->setAutoFillBackground(true);
-  }
-}
-
 void FormWidget::Sync() {
   if (form_ == nullptr) return;
   syncing_ = true;
@@ -346,7 +175,7 @@ void FormWidget::Sync() {
     palette.setColor(QPalette::Window, Rgb(form_->back_color));
     setPalette(palette);
     setAutoFillBackground(!server_filled_);
-    if (server_filled_) FillFromServer();
+    if (server_filled_) FillFromServer(*this, Rgb(form_->back_color));
     drawn_back_color_ = form_->back_color;
   }
   if (!drawn_window_ || form_->mouse_pointer != drawn_pointer_) {
@@ -359,7 +188,7 @@ void FormWidget::Sync() {
     QScreen* on = screen();
     if (on != nullptr && geometry() != on->availableGeometry()) setGeometry(on->availableGeometry());
   } else {
-    QSize size = ClientSize();
+    QSize size = ClientSize(*form_);
     if (form_->border == BorderStyle::FixedSingle) {
       if (minimumSize() != size || maximumSize() != size) setFixedSize(size);
     } else if (this->size() != size) {
@@ -372,7 +201,7 @@ void FormWidget::Sync() {
     if (w == nullptr) continue;
     auto drawn = drawn_controls_.find(c.name);
     if (drawn != drawn_controls_.end() && drawn->second == c) continue;
-    SyncControl(c, w);
+    DrawControl(c, *w);
     drawn_controls_[c.name] = c;
   }
   // Later controls lie above earlier ones, as they were drawn on the design.
@@ -385,26 +214,16 @@ void FormWidget::Sync() {
 }
 
 void FormWidget::ShowFirst(QWidget* owner) {
-  if (owner != nullptr && parentWidget() != owner) {
-    // An owned window is a dialog of its owner (a transient): window
-    // managers keep it in front of the owner and move it with it. (Not a
-    // tool window: some window managers never give the keyboard back to a
-    // tool window when a window over it closes.)
-    Qt::WindowFlags flags = windowFlags();
-    flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
-    setParent(owner, flags);
-  }
+  if (owner != nullptr) MakeDialogOf(*this, *owner);
   const bool off_taskbar = owner != nullptr || (form_ != nullptr && !form_->show_in_taskbar);
   if (off_taskbar) {
     winId();
-    if (owner != nullptr && windowHandle() != nullptr) windowHandle()->setTransientParent(owner->windowHandle());
     KeepOffTaskbar(*this);
   }
   Sync();
   if (!shown_ && form_ != nullptr && form_->centered) {
     QRect screen = (owner != nullptr ? owner->screen() : QWidget::screen())->availableGeometry();
-    QSize size = ClientSize();
-    move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
+    move(CentredIn(screen, ClientSize(*form_)));
   }
   shown_ = true;
   if (form_ != nullptr && form_->state == WindowState::Maximized) {
@@ -422,11 +241,7 @@ void FormWidget::ShowFirst(QWidget* owner) {
   if (TakesKeyboard()) activateWindow();
   // The first text box has the focus when the window opens; a window
   // without one gives it to its page.
-  const Control* first = nullptr;
-  for (const Control& c : form_->controls()) {
-    if (c.kind == ControlKind::TextBox && c.visible && (first == nullptr || c.tab_index < first->tab_index)) first = &c;
-  }
-  if (first != nullptr) {
+  if (const Control* first = FirstFocus(*form_)) {
     if (QWidget* w = ControlWidget(first->name)) w->setFocus();
   } else {
     FocusPage();
@@ -460,7 +275,7 @@ void FormWidget::CentreWithFrame() {
   QRect frame = frameGeometry();
   if (frame == geometry()) return;  // the frame is not known yet
   centre_pending_ = false;
-  QPoint centred = screen()->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+  QPoint centred = CentredIn(screen()->availableGeometry(), frame.size());
   if (frame.topLeft() != centred) move(centred);
 }
 
@@ -471,7 +286,9 @@ bool FormWidget::event(QEvent* event) {
   // manager that is a new window, which needs the requests once more.
   if (event->type() == QEvent::WinIdChange && shown_ && isVisible()) WatchFirstExpose();
   // A window made again has the X server's default background.
-  if (event->type() == QEvent::WinIdChange && server_filled_ && form_ != nullptr && drawn_window_) FillFromServer();
+  if (event->type() == QEvent::WinIdChange && server_filled_ && form_ != nullptr && drawn_window_) {
+    FillFromServer(*this, Rgb(form_->back_color));
+  }
   return QWidget::event(event);
 }
 

@@ -1,4 +1,8 @@
-// One window of the program on the screen, drawn from its model.
+// One window of the program on the screen, drawn from its model: it makes a
+// widget for each control, draws again what changed in the model, and
+// forwards the user's actions to the window's event procedures. How a control
+// looks is control_style.h, where a window goes and who has the keyboard
+// window_placement.h, what X is told x11_window.h.
 #pragma once
 
 #include <QPixmap>
@@ -6,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "desktop/control_style.h"
 #include "platform/window_model.h"
 
 namespace mirvane {
@@ -47,9 +52,6 @@ class FormWidget : public QWidget {
   void WatchFirstExpose();
   bool TakesKeyboard() const;
   void CentreWithFrame();
-  void FillFromServer();
-  void SyncControl(const Control& c, QWidget* w);
-  QSize ClientSize() const;
   std::string FocusedControl() const;
 
   QtWindowSystem& windows_;
@@ -68,9 +70,5 @@ class FormWidget : public QWidget {
   MousePointer drawn_pointer_ = MousePointer::Default;
   std::map<std::string, Control> drawn_controls_;
 };
-
-// Twips to device-independent pixels and back.
-int Pixels(double twips);
-double Twips(int pixels);
 
 }  // namespace mirvane
