@@ -28,26 +28,27 @@ std::string NormaliseRecordKey(std::string_view key) {
 
 namespace record_key {
 
-std::string LessonPath(std::string_view path) {
-  std::string key = "l";
-  key += path;
-  return key;
-}
+namespace {
 
-std::string LearningObject(std::string_view path, std::string_view object) {
-  std::string key = "o";
+// prefix & path & "_" & object
+std::string PerObject(std::string_view prefix, std::string_view path, std::string_view object) {
+  std::string key(prefix);
   key += path;
   key += '_';
   key += object;
   return key;
+}
+
+}  // namespace
+
+std::string LessonPath(std::string_view path) { return "l" + std::string(path); }
+
+std::string LearningObject(std::string_view path, std::string_view object) {
+  return PerObject("o", path, object);
 }
 
 std::string ObjectScore(std::string_view path, std::string_view object) {
-  std::string key = "score";
-  key += path;
-  key += '_';
-  key += object;
-  return key;
+  return PerObject("score", path, object);
 }
 
 std::string LessonPath(long path) { return LessonPath(std::to_string(path)); }
