@@ -18,16 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "formats/record_keys.h"
+#include "formats/value_encoding.h"
 #include "platform/headless_platform.h"
 #include "platform/numbers.h"
 #include "player/frm_main.h"
 #include "player/progress.h"
-#include "session/learner_record.h"
-#include "formats/value_encoding.h"
 #include "review/issue_export.h"
 #include "session/app.h"
-#include "startup/program_windows.h"
+#include "session/learner_record.h"
 #include "session/settings.h"
+#include "startup/program_windows.h"
 
 namespace mirvane {
 namespace {

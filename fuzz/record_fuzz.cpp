@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "formats/record_keys.h"
 #include "fuzz_app.h"
 #include "session/learner_record.h"
 

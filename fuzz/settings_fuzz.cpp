@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "formats/item_reader.h"
 #include "fuzz_app.h"
 #include "platform/codepage.h"
-#include "formats/item_reader.h"
 #include "session/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

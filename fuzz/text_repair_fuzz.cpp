@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "formats/text_repair.h"
 #include "fuzz_app.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
 #include "review/screen_page.h"
-#include "formats/text_repair.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

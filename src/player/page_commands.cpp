@@ -199,7 +199,8 @@ void OpenLearningObject(App& app, FrmMain& player, const Address& a, bool& cance
   }
   app.CurrentLPath = std::move(path);
   app.CurrentLObject = std::move(object);
-  app.CurrentLPoint = "1";
+  // Built rather than assigned from "1": GCC 12 at -O2 reports a false overlap there.
+  app.CurrentLPoint = std::string(1, '1');
 }
 
 }  // namespace
