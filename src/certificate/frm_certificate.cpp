@@ -1,6 +1,7 @@
 #include "certificate/frm_certificate.h"
 
 #include "platform/browser.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -49,7 +50,7 @@ std::string FrmCertificate::MovieAddress() const {
 }
 
 void FrmCertificate::Form_Load() {
-  control("cmdPrint").text = GetText(app_, "l29");
+  control("cmdPrint").text = GetText(app_, text_key::kPrint);
   browser("wbCertificate")->Navigate(app_.ContentFolder + kCertificatePage);
 }
 

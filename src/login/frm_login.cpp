@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "session/learner_record.h"
 #include "session/settings.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -34,7 +35,7 @@ FontSpec Font(const char* name, double size, bool bold = false, bool underline =
 std::string ExampleLine(App& app, const char* key, const char* fallback) {
   std::string example = Trim(ReadSetting(app, key));
   if (example.empty()) example = fallback;
-  return GetText(app, "l21") + " \"" + example + "\"";
+  return GetText(app, text_key::kExampleType) + " \"" + example + "\"";
 }
 
 }  // namespace
@@ -149,8 +150,8 @@ bool FrmLogin::TesterCheck() {
   const std::string marker = app_.DataFolder + app_.CourseCode + ".chk";
   FileSystem& files = app_.platform.files;
   if (files.FileExists(marker)) {
-    control("lblUninstallFlash").text = GetText(app_, "l39");
-    control("lblInstallFlash").text = GetText(app_, "l40");
+    control("lblUninstallFlash").text = GetText(app_, text_key::kUninstallFlash);
+    control("lblInstallFlash").text = GetText(app_, text_key::kInstallFlash);
     height = kLoginHeightWithLinks;
     return true;
   }
@@ -167,30 +168,30 @@ bool FrmLogin::TesterCheck() {
   return true;
 }
 
-void FrmLogin::ShowNoteTexts() { control("lblNote").text = GetText(app_, "l20"); }
+void FrmLogin::ShowNoteTexts() { control("lblNote").text = GetText(app_, text_key::kRememberNote); }
 
 void FrmLogin::Form_Load() {
   if (!TesterCheck()) return;
-  control("lblTitle").text = GetText(app_, "l1");
+  control("lblTitle").text = GetText(app_, text_key::kCourseLogin);
   std::string instructions = Trim(Setting("logininstructionsmessage"));
-  control("lblInstructions").text = instructions.empty() ? GetText(app_, "l2") : instructions;
-  control("cmdOk").text = GetText(app_, "l9");
-  control("cmdCancel").text = GetText(app_, "l4");
-  control("lblId").text = GetText(app_, "l5") + ":";
-  control("lblPassword").text = GetText(app_, "l6") + ":";
-  control("lblName").text = GetText(app_, "l12") + ":";
+  control("lblInstructions").text = instructions.empty() ? GetText(app_, text_key::kLoginInstructions) : instructions;
+  control("cmdOk").text = GetText(app_, text_key::kStart);
+  control("cmdCancel").text = GetText(app_, text_key::kCancel);
+  control("lblId").text = GetText(app_, text_key::kUserId) + ":";
+  control("lblPassword").text = GetText(app_, text_key::kPassword) + ":";
+  control("lblName").text = GetText(app_, text_key::kName) + ":";
   std::string welcome = Trim(Setting("loginwelcomemessage"));
-  control("lblWelcome").text = welcome.empty() ? GetText(app_, "l18") : welcome;
-  std::string note_title = GetText(app_, "l19");
+  control("lblWelcome").text = welcome.empty() ? GetText(app_, text_key::kWelcome) : welcome;
+  std::string note_title = GetText(app_, text_key::kNoteTitle);
   control("lblNoteTitle").text = note_title.empty() ? "" : note_title + ":";
   ShowNoteTexts();
   control("lblIdEx").text = ExampleLine(app_, "idexample", "lvoskar");
   control("lblPwdEx").text = ExampleLine(app_, "pwdexample", "305172");
-  control("lblOk").text = GetText(app_, "l9");
+  control("lblOk").text = GetText(app_, text_key::kStart);
   if (Setting("showxcourses") == "true") {
-    control("frmXCourses").text = GetText(app_, "l36");
-    control("lblXCourse1").text = GetText(app_, "l37");
-    control("lblXCourse2").text = GetText(app_, "l38");
+    control("frmXCourses").text = GetText(app_, text_key::kSupportCourses);
+    control("lblXCourse1").text = GetText(app_, text_key::kIntroductionToComputers);
+    control("lblXCourse2").text = GetText(app_, text_key::kIntroductionToCourse);
     control("frmXCourses").visible = true;
   }
   if (Setting("askforpassword") == "false") {
@@ -204,7 +205,7 @@ void FrmLogin::AttemptLogin() {
   Control& pwd = control("txtPwd");
   if (!ask_password) pwd.text = id.text;
   if (Trim(id.text).empty() || Trim(pwd.text).empty()) {
-    Say(GetText(app_, "e1"));
+    Say(GetText(app_, text_key::kNoPassword));
     return;
   }
   app_.CurrentUser = LCase(Trim(id.text));
@@ -212,20 +213,20 @@ void FrmLogin::AttemptLogin() {
   std::string length = Setting("usernamelength");
   if (!length.empty() && length != "0" &&
       LeadingNumberValue(length) < static_cast<double>(Len(app_.CurrentUser))) {
-    Say(Replace(GetText(app_, "l41"), "%USERNAMELENGTH%", length));
+    Say(Replace(GetText(app_, text_key::kUserIdTooLong), "%USERNAMELENGTH%", length));
     return;
   }
   if (Setting("usernameformat") == "numerical") {
     std::optional<double> n = ConvertRegionalNumber(app_.CurrentUser, app_.platform.clock.Regional());
     if (!n || *n != LeadingNumberValue(app_.CurrentUser)) {
-      Say(GetText(app_, "l42"));
+      Say(GetText(app_, text_key::kUserIdNotNumbers));
       return;
     }
   }
   // An id that cannot name a record file inside the tracking folder is
   // refused like wrong login data, before any file is touched.
   if (!IsSafeUserId(app_.CurrentUser)) {
-    Say(GetText(app_, "e2"));
+    Say(GetText(app_, text_key::kInvalidLogin));
     return;
   }
 
@@ -234,7 +235,7 @@ void FrmLogin::AttemptLogin() {
     accepted = !ask_password || ReadRecord(app_, record_key::kPassword) == pwd.text;
   } else {
     MessageAnswer answer =
-        ShowMessage(app_.platform.dialogs, GetText(app_, "l7"), MessageButtons::YesNo);
+        ShowMessage(app_.platform.dialogs, GetText(app_, text_key::kCreateAccountQuestion), MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes) return;
     // The account exists only once its first write is on the disk: when it
     // fails (a full disk, a read-only folder) the learner is told and the
@@ -250,7 +251,7 @@ void FrmLogin::AttemptLogin() {
     accepted = true;
   }
   if (!accepted) {
-    Say(GetText(app_, "e2"));
+    Say(GetText(app_, text_key::kInvalidLogin));
     return;
   }
 
@@ -271,7 +272,7 @@ void FrmLogin::StartFlashProgram(const char* program) {
   Processes& processes = app_.platform.processes;
   std::string path = app_.ContentFolder + program;
   if (!processes.ProgramExists(path) || !processes.StartProgram(path, ProgramWindow::Minimized)) {
-    Say(GetText(app_, "e4"));
+    Say(GetText(app_, text_key::kFileMissing));
   }
 }
 
@@ -280,7 +281,7 @@ void FrmLogin::StartSupportCourse(const char* program) {
   std::string path = app_.ContentFolder + program;
   // A support course that is not installed is reported, and the login stays.
   if (!processes.ProgramExists(path) || !processes.StartProgram(path, ProgramWindow::Normal)) {
-    Say(GetText(app_, "e4"));
+    Say(GetText(app_, text_key::kFileMissing));
     return;
   }
   processes.EndProgram(0);

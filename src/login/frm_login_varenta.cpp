@@ -1,5 +1,6 @@
 #include "login/frm_login_varenta.h"
 
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -37,8 +38,8 @@ FrmLoginVarenta::FrmLoginVarenta(App& app) : FrmLogin(app, "frmLoginVarenta") {
 }
 
 void FrmLoginVarenta::ShowNoteTexts() {
-  control("lblNote(0)").text = GetText(app_, "l43");
-  control("lblNote(1)").text = GetText(app_, "l44");
+  control("lblNote(0)").text = GetText(app_, text_key::kForgottenEmployeeNumber);
+  control("lblNote(1)").text = GetText(app_, text_key::kEmployeeNumberMatters);
 }
 
 void FrmLoginVarenta::StartClicked() {

@@ -4,6 +4,7 @@
 #include "player/page_commands.h"
 #include "player/progress.h"
 #include "session/settings.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -50,7 +51,7 @@ void FrmMain::UnloadAllForms(std::string_view FormToIgnore) {
 void FrmMain::Form_Load() {
   StartTime = app_.platform.clock.UnixSeconds();
   LaunchCourse();
-  control("cmdReview").text = GetText(app_, "l23");
+  control("cmdReview").text = GetText(app_, text_key::kReview);
 }
 
 void FrmMain::Form_Resize() {

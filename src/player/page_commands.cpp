@@ -11,6 +11,7 @@
 #include "player/scoring.h"
 #include "session/learner_record.h"
 #include "session/settings.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -66,7 +67,7 @@ void QueryCheck(App& app, FrmMain& player, const Address& a, bool& cancel) {
   std::size_t p = a.Position("?");
   if (p == 0) return;
   cancel = true;
-  ShowMessage(app.platform.dialogs, GetText(app, "e3") + "\r\n\r\nURL: " + a.text,
+  ShowMessage(app.platform.dialogs, GetText(app, text_key::kQueryRefused) + "\r\n\r\nURL: " + a.text,
               MessageButtons::Ok, MessageIcon::Critical);
   std::string cut = Left(a.text, p);
   // A script address cut short is no script any more: there is nothing to reload.
@@ -79,7 +80,7 @@ void ResumeOffer(App& app, FrmMain& player, bool& cancel) {
   std::string location = ReadRecord(app, record_key::kLessonLocation);
   if (location.empty() || app.CourseStarted) return;
   app.CourseStarted = true;
-  MessageAnswer answer = ShowMessage(app.platform.dialogs, GetText(app, "l22"),
+  MessageAnswer answer = ShowMessage(app.platform.dialogs, GetText(app, text_key::kResumeQuestion),
                                      MessageButtons::YesNo, MessageIcon::Question);
   if (answer != MessageAnswer::Yes) return;
   cancel = true;

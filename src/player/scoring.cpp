@@ -11,6 +11,7 @@
 #include "session/exit_status.h"
 #include "session/learner_record.h"
 #include "session/settings.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -64,7 +65,7 @@ std::optional<long> ReportedScore(App& app, const std::string& address, std::siz
   return static_cast<long>(whole);
 }
 
-void ShowResultMessage(App& app, const std::string& setting, const char* text_key, long score) {
+void ShowResultMessage(App& app, const std::string& setting, std::string_view text_key, long score) {
   std::string custom = ReadSetting(app, setting);
   std::string s = NumberText(score);
   std::string message = custom.empty()
@@ -173,7 +174,7 @@ void EvaluateTestResult(App& app, FrmMain& player) {
   if (LCase(ReadSetting(app, "showtestmessages")) != "true" || s <= 0) return;
   if (s > 100 || (s >= 97 && s <= 99)) s = 100;
   if (s < mastery) {
-    ShowResultMessage(app, "failmessage", "l28", s);
+    ShowResultMessage(app, "failmessage", text_key::kFailedMessage, s);
     return;
   }
   if (ReadSetting(app, "certificateshow") == "true") {
@@ -181,13 +182,13 @@ void EvaluateTestResult(App& app, FrmMain& player) {
     app.forms.Show("frmCertificate", ShowMode::Modal, "frmMain");
     return;
   }
-  ShowResultMessage(app, "passmessage", "l27", s);
+  ShowResultMessage(app, "passmessage", text_key::kPassedMessage, s);
 }
 
 void CloseCourse(App& app, FrmMain& player, bool& cancel) {
   cancel = true;
   std::string question = ReadSetting(app, "closecoursemessage");
-  if (Trim(question).empty()) question = GetText(app, "l8");
+  if (Trim(question).empty()) question = GetText(app, text_key::kCloseQuestion);
   if (ShowMessage(app.platform.dialogs, question, MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }

@@ -3,6 +3,7 @@
 #include "formats/item_reader.h"
 #include "platform/browser.h"
 #include "platform/text.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -73,11 +74,11 @@ void FrmReview::Form_Load() {
   comment_file_ = app_.CurrentUser + "_" + at_.path + "-" + at_.object + "-" + at_.point + ".raw";
   files_ = ScreenFilesOf(app_, at_);
 
-  control("cmdClose").text = GetText(app_, "l24");
-  control("cmdSave").text = GetText(app_, "l25");
-  caption = GetText(app_, "l26") + ": " + at_.path + " - " + at_.object + " - " + at_.point;
-  control("lblContents").text = GetText(app_, "l33");
-  control("lblComments").text = GetText(app_, "l34");
+  control("cmdClose").text = GetText(app_, text_key::kClose);
+  control("cmdSave").text = GetText(app_, text_key::kSave);
+  caption = GetText(app_, text_key::kReviewingScreen) + ": " + at_.path + " - " + at_.object + " - " + at_.point;
+  control("lblContents").text = GetText(app_, text_key::kContents);
+  control("lblComments").text = GetText(app_, text_key::kComments);
   LoadComment();
   std::string page = PrepareScreenPage(app_, files_, notice_);
   browser("wbContent")->Navigate(page);
@@ -124,7 +125,7 @@ bool FrmReview::SaveReview() {
     if (!files.FolderExists(app_.DataFolder + "issues")) files.CreateFolder(app_.DataFolder + "issues");
     files.WriteFile(files_.screen_page, PageBytes(ReviewPage(current)));
     files.CopyFile(files_.screen_page, files_.edited_file);
-    comment.text += "\r\n\r\n" + GetText(app_, "l35");
+    comment.text += "\r\n\r\n" + GetText(app_, text_key::kMediaModified);
     // The note is added once per change: what is stored now is the new base.
     loaded_content_ = current;
   }

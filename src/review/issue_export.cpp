@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "review/file_name_text.h"
 #include "session/settings.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -193,7 +194,7 @@ std::vector<std::string> EditNotes(App& app) {
   for (const char* l : {"es", "en", "fr", "pt"}) {
     app.Language = l;
     try {
-      notes.push_back(GetText(app, "l35"));
+      notes.push_back(GetText(app, text_key::kMediaModified));
     } catch (const SettingsFileError&) {
     }
   }

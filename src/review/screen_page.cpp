@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/text.h"
 #include "session/settings.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -16,7 +17,7 @@ constexpr std::string_view kScreenPageHeader =
     "style=\"font-family:Arial;font-size:4\">";
 constexpr std::string_view kPageFooter = "</BODY></HTML>";
 
-std::string Label(App& app, const char* key) {
+std::string Label(App& app, std::string_view key) {
   return UCase(GetText(app, key) + " <DIV style=\"display:none\" >");
 }
 
@@ -65,9 +66,9 @@ std::optional<std::string> RenderScreenContent(App& app, std::string_view conten
       {"</MEDIA>", "</TABLE>"},
       {"<FONT ", "<FONT_ "},
       {"</FONT ", "</FONT_ "},
-      {"<AUDIO ", "</DIV><TR><TD bgcolor=\"ffcccc\" ><B>" + Label(app, "l30")},
-      {"<IMAGE ", "</DIV><TR><TD bgcolor=\"ccffcc\" ><B>" + Label(app, "l31")},
-      {"<TEXT ", "</DIV><TR><TD bgcolor=\"ccccff\" ><B>" + Label(app, "l32")},
+      {"<AUDIO ", "</DIV><TR><TD bgcolor=\"ffcccc\" ><B>" + Label(app, text_key::kAudio)},
+      {"<IMAGE ", "</DIV><TR><TD bgcolor=\"ccffcc\" ><B>" + Label(app, text_key::kImage)},
+      {"<TEXT ", "</DIV><TR><TD bgcolor=\"ccccff\" ><B>" + Label(app, text_key::kText)},
       {"@@N@@", "&nbsp;&nbsp;"},
       {"<P>", "<P_>"},
       {"\"bold\"", "\"bold\" "},

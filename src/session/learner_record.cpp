@@ -5,6 +5,7 @@
 
 #include "formats/record_keys.h"
 #include "platform/text.h"
+#include "session/text_keys.h"
 #include "session/text_table.h"
 
 namespace mirvane {
@@ -19,7 +20,7 @@ RecordFile CurrentRecord(App& app) {
 // and end the program.
 void FailRecordFolder(App& app, const std::string& path) {
   std::string message =
-      Replace(GetText(app, "e5"), "%FOLDER%", app.platform.files.DisplayPath(path));
+      Replace(GetText(app, text_key::kCannotCreateRecord), "%FOLDER%", app.platform.files.DisplayPath(path));
   ShowMessage(app.platform.dialogs, message, MessageButtons::Ok, MessageIcon::Critical);
   app.platform.processes.EndProgram(1);
 }
@@ -61,7 +62,7 @@ void NoteRecordSave(App& app, std::string_view path, FileStatus status) {
   if (app.SaveFailureShown) return;
   app.SaveFailureShown = true;
   ShowMessage(app.platform.dialogs,
-              Replace(GetText(app, "e6"), "%FOLDER%", app.platform.files.DisplayPath(path)),
+              Replace(GetText(app, text_key::kNotSaved), "%FOLDER%", app.platform.files.DisplayPath(path)),
               MessageButtons::Ok, MessageIcon::Critical);
 }
 
