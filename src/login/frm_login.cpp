@@ -1,5 +1,6 @@
 #include "login/frm_login.h"
 
+#include "formats/course_layout.h"
 #include "formats/record_keys.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -278,9 +279,17 @@ void FrmLogin::StartFlashProgram(const char* program) {
 
 void FrmLogin::StartSupportCourse(const char* program) {
   Processes& processes = app_.platform.processes;
-  std::string path = app_.ContentFolder + program;
-  // A support course that is not installed is reported, and the login stays.
-  if (!processes.ProgramExists(path) || !processes.StartProgram(path, ProgramWindow::Normal)) {
+  const std::string path = app_.ContentFolder + program;
+  // The course's own copy of the player first. A support course folder
+  // without one this host can start (a course copied without its program, or
+  // one made for another system) plays in this player; a support course that
+  // is not there at all is reported, and the login stays.
+  const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
+  const bool started =
+      (processes.ProgramExists(path) && processes.StartProgram(path, ProgramWindow::Normal)) ||
+      (app_.platform.files.FileExists(folder + kSettingsFileName) &&
+       processes.StartPlayer(folder, ProgramWindow::Normal));
+  if (!started) {
     Say(GetText(app_, text_key::kFileMissing));
     return;
   }

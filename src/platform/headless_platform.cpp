@@ -88,11 +88,19 @@ bool RecordingProcesses::StartProgram(std::string_view requested, ProgramWindow 
   if (files != nullptr) {
     path = ResolveProgramPath(requested, [this](std::string_view p) { return files->FileExists(p); });
   }
-  started.push_back({path, window});
+  started.push_back({path, window, {}});
   Note(transcript, "program started: " + std::string(path) +
                        (window == ProgramWindow::Minimized ? " (minimised)" : "") +
                        (start_succeeds ? "" : " -> failed"));
   return start_succeeds;
+}
+
+bool RecordingProcesses::StartPlayer(std::string_view course_folder, ProgramWindow window) {
+  started.push_back({{}, window, std::string(course_folder)});
+  Note(transcript, "player started on " + std::string(course_folder) +
+                       (window == ProgramWindow::Minimized ? " (minimised)" : "") +
+                       (player_start_succeeds ? "" : " -> failed"));
+  return player_start_succeeds;
 }
 
 void RecordingProcesses::EndProgram(int status) {

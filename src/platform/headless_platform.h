@@ -31,8 +31,9 @@ struct ShownMessage {
 };
 
 struct StartedProgram {
-  std::string path;
+  std::string path;  // empty when this player was started (StartPlayer)
   ProgramWindow window = ProgramWindow::Normal;
+  std::string course_folder;  // the course this player was started on
 };
 
 class FixedClock : public Clock {
@@ -67,7 +68,8 @@ class ScriptedDialogs : public Dialogs {
 class RecordingProcesses : public Processes {
  public:
   std::vector<StartedProgram> started;  // the program files started, after ResolveProgramPath
-  bool start_succeeds = true;
+  bool start_succeeds = true;  // for the programs of StartProgram
+  bool player_start_succeeds = true;  // for this player (StartPlayer)
   FileSystem* files = nullptr;  // where programs are looked for
   std::vector<int> ended;  // statuses passed to EndProgram
   std::vector<std::string> web_addresses;  // shown in the system's web browser
@@ -75,6 +77,7 @@ class RecordingProcesses : public Processes {
 
   bool ProgramExists(std::string_view path) override;
   bool StartProgram(std::string_view path, ProgramWindow window) override;
+  bool StartPlayer(std::string_view course_folder, ProgramWindow window) override;
   bool OpenWebAddress(std::string_view address) override;
   [[noreturn]] void EndProgram(int status) override;
 };

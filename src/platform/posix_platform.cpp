@@ -13,17 +13,23 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "platform/host_file_system.h"
 #include "platform/program_path.h"
 
 namespace mirvane {
 
-std::string RunningProgramFolder() {
+std::string RunningProgramPath() {
   char buffer[4096];
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "./";
-  std::string exe(buffer, static_cast<std::size_t>(n));
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string RunningProgramFolder() {
+  const std::string exe = RunningProgramPath();
+  if (exe.empty()) return "./";
   return exe.substr(0, exe.rfind('/') + 1);
 }
 
@@ -179,6 +185,11 @@ class PosixProcesses : public Processes {
     return StartProgramDetached(map_.ToHost(ResolveProgramPath(path, Exists())));
   }
 
+  bool StartPlayer(std::string_view course_folder, ProgramWindow) override {
+    const std::string player = RunningProgramPath();
+    return !player.empty() && StartProgramDetached(player, {map_.ToHost(course_folder)});
+  }
+
   // The desktop's own opener picks the learner's web browser.
   bool OpenWebAddress(std::string_view address) override {
     if (!IsWebAddress(address)) return false;
@@ -273,8 +284,8 @@ RegionalFormat HostRegionalFormat() {
 }
 
 struct PosixPlatform::Parts {
-  Parts()
-      : files(PosixPathMap(HomeFolder()), RunningProgramFolder()),
+  explicit Parts(std::string program_folder)
+      : files(PosixPathMap(HomeFolder()), std::move(program_folder)),
         processes(PosixPathMap(HomeFolder())) {}
   HostFileSystem files;
   SystemClock clock;
@@ -283,7 +294,9 @@ struct PosixPlatform::Parts {
   ConsoleWindows windows;
 };
 
-PosixPlatform::PosixPlatform() : parts_(std::make_unique<Parts>()) {}
+PosixPlatform::PosixPlatform() : PosixPlatform(RunningProgramFolder()) {}
+PosixPlatform::PosixPlatform(std::string program_folder)
+    : parts_(std::make_unique<Parts>(std::move(program_folder))) {}
 PosixPlatform::~PosixPlatform() = default;
 
 Platform PosixPlatform::platform() {

@@ -13,6 +13,9 @@ namespace mirvane {
 class PosixPlatform {
  public:
   PosixPlatform();
+  // A program whose folder (FileSystem::ProgramFolder) is `program_folder`, a
+  // path text: the course folder it was started on.
+  explicit PosixPlatform(std::string program_folder);
   ~PosixPlatform();
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
@@ -24,17 +27,18 @@ class PosixPlatform {
   std::unique_ptr<Parts> parts_;
 };
 
-// The folder of the running program file as a path text ending in "/".
+// The running program file, and its folder as a path text ending in "/".
+std::string RunningProgramPath();
 std::string RunningProgramFolder();
 
 // The user's home folder, the root of drive C.
 std::string HomeFolder();
 
-// Starts the program file at a host path without waiting for it; false when
-// it could not be started.
 // The first executable file named `name` in the folders of PATH, or empty.
 std::string FindOnSearchPath(const std::string& name);
 
+// Starts the program file at a host path without waiting for it; false when
+// it could not be started.
 bool StartProgramDetached(const std::string& host_path, const std::vector<std::string>& args = {});
 
 // The clock of the host, with the regional formats of its locale.

@@ -30,6 +30,12 @@ class Processes {
   // started.
   virtual bool StartProgram(std::string_view path, ProgramWindow window) = 0;
 
+  // Starts this player program on the course in `course_folder` (a path
+  // text ending in a separator) and does not wait for it: a course that names
+  // the player without holding a copy this host can run plays in this one.
+  // False when it could not be started.
+  virtual bool StartPlayer(std::string_view course_folder, ProgramWindow window) = 0;
+
   // Shows an outside web address (http, https, ftp, mailto) in the system's
   // web browser, not waiting for it. False for any other address, or when no
   // browser could be started. The player's own windows show only the course.

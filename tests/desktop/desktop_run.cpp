@@ -42,6 +42,11 @@ bool RecordingHostProcesses::StartProgram(std::string_view path, ProgramWindow) 
   return true;
 }
 
+bool RecordingHostProcesses::StartPlayer(std::string_view course_folder, ProgramWindow) {
+  started.push_back("player " + std::string(course_folder));
+  return true;
+}
+
 bool RecordingHostProcesses::OpenWebAddress(std::string_view address) {
   if (!IsWebAddress(address)) return false;
   web_addresses.emplace_back(address);

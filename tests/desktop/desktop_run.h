@@ -28,9 +28,10 @@ class RecordingHostProcesses : public Processes {
   explicit RecordingHostProcesses(FileSystem*& files) : files_(files) {}
   bool ProgramExists(std::string_view path) override;
   bool StartProgram(std::string_view path, ProgramWindow window) override;
+  bool StartPlayer(std::string_view course_folder, ProgramWindow window) override;
   bool OpenWebAddress(std::string_view address) override;
   [[noreturn]] void EndProgram(int status) override;
-  std::vector<std::string> started;
+  std::vector<std::string> started;  // program paths, and "player COURSE-FOLDER"
   std::vector<std::string> web_addresses;
 
  private:

@@ -248,6 +248,59 @@ TEST_F(LoginTest, FlashLinksAndSupportCourses) {
   EXPECT_EQ(t.host.processes.ended, std::vector<int>{0});
 }
 
+// A support course folder without a program this host can start plays in
+// this player, on that folder: a course copied without its program, or one
+// whose program is made for another system.
+TEST_F(LoginTest, ASupportCourseWithoutItsOwnProgramPlaysInThisPlayer) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // in the folder K1 of the course
+    bool own_start_succeeds;
+    bool player_start_succeeds;
+    std::vector<std::pair<std::string, std::string>> started;  // program path, course folder
+    bool ended;
+  };
+  const std::vector<Case> cases = {
+      {"its own program", {"mirvane", "mirvane.ini"}, true, true, {{"C:\\Course\\K1\\mirvane", ""}}, true},
+      {"a course without a program", {"mirvane.ini"}, true, true, {{"", "C:\\Course\\K1\\"}}, true},
+      {"a program that cannot start here",
+       {"mirvane.exe", "mirvane.ini"}, false, true,
+       {{"C:\\Course\\K1\\mirvane.exe", ""}, {"", "C:\\Course\\K1\\"}}, true},
+      {"no course at all", {"readme.txt"}, true, true, {}, false},
+      {"this player cannot start", {"mirvane.ini"}, true, false, {{"", "C:\\Course\\K1\\"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::HeadlessApp h;
+    h.WriteSettings("coursecode=ABC\r\nshowxcourses=true\r\n");
+    h.host.files().CreateFolder("C:\\Course\\K1\\");
+    for (const std::string& name : c.files) {
+      ASSERT_EQ(h.host.files().WriteFile("C:\\Course\\K1\\" + name, "x"), FileStatus::Ok);
+    }
+    h.host.processes.start_succeeds = c.own_start_succeeds;
+    h.host.processes.player_start_succeeds = c.player_start_succeeds;
+    Startup(h.app);
+    Form& login = *h.app.forms.Find("frmLogin");
+    if (c.ended) {
+      EXPECT_THROW(login.Click("lblXCourse1"), ProgramEnded);
+      EXPECT_EQ(h.host.processes.ended, std::vector<int>{0});
+      EXPECT_TRUE(h.host.dialogs.shown.empty());
+    } else {
+      login.Click("lblXCourse1");
+      EXPECT_TRUE(h.host.processes.ended.empty());
+      ASSERT_EQ(h.host.dialogs.shown.size(), 1u);
+      EXPECT_EQ(h.host.dialogs.shown[0].text, "ERR 4: File is missing.");
+      EXPECT_TRUE(h.app.forms.IsLoaded("frmLogin"));
+    }
+    std::vector<std::pair<std::string, std::string>> started;
+    for (const StartedProgram& p : h.host.processes.started) {
+      EXPECT_EQ(p.window, ProgramWindow::Normal);
+      started.emplace_back(p.path, p.course_folder);
+    }
+    EXPECT_EQ(started, c.started);
+  }
+}
+
 TEST_F(LoginTest, ShowxcoursesMustBeExactlyTrue) {
   Start("showxcourses=True\r\n");
   EXPECT_FALSE(Login().control("frmXCourses").visible);
