@@ -20,6 +20,11 @@ inline constexpr const char* kSettingsFileName = "mirvane.ini";
 // deleted when the course is closed.
 inline constexpr const char* kAnonymousUser = "anonymous_iusr_localmachine_x86";
 
+// The folder that holds the learner data folders when the settings name none
+// (the home folder's e-Learning on a POSIX host). Start-up places the report
+// viewer there, beside them, and the installed report viewer reports it.
+inline constexpr const char* kDefaultDataPath = "C:\\e-Learning\\";
+
 inline constexpr std::string_view kCourseDataExtension = ".coursedata";
 inline constexpr std::string_view kTrackingFolder = "tracking\\";
 inline constexpr std::string_view kRecordExtension = ".tracking";

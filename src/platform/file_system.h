@@ -37,7 +37,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // The folder that holds the program file, as a path text.
+  // The folder of the course the program runs, as a path text: the folder
+  // that holds the program file, or the course folder it was started on.
   virtual std::string ProgramFolder() = 0;
 
   // The path as the host names it, for messages that tell the user where a

@@ -26,7 +26,8 @@ struct App {
   bool ScorePending = false;
   bool AudioEnabled = true;
   std::string Language;       // "es", "en", "fr", "pt", or any other text (English)
-  std::string AppFolder;      // folder of the program file, ends with "\"
+  std::string AppFolder;      // the course's folder: the program file's, or the one given
+                              // on the command line (command_line.h); ends with a separator
   std::string ContentFolder;  // folder of the course content, ends with "\"
   std::string CourseCode;
   std::string DataFolder;     // learner data folder, ends with "\"

@@ -1,13 +1,37 @@
 // The program on a POSIX host. Until the desktop front end is in place this
 // runs start-up with message boxes and windows on the terminal.
+//
+//     mirvane-console [COURSE-FOLDER | COURSE-FOLDER/mirvane.ini]   (command_line.h)
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "platform/host_file_system.h"
 #include "platform/posix_platform.h"
+#include "startup/command_line.h"
 #include "startup/program_windows.h"
 #include "startup/startup.h"
 
-int main() {
-  mirvane::PosixPlatform host;
+int main(int argc, char** argv) {
+  std::error_code error;
+  const std::string working_folder = std::filesystem::current_path(error).string();
+  mirvane::HostFileSystem host_files(mirvane::PosixPathMap(mirvane::HomeFolder()), {});
+  const mirvane::PlayerCommandLine command = mirvane::ReadPlayerCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), host_files, working_folder);
+  switch (command.action) {
+    case mirvane::PlayerCommandLine::Action::Help:
+      std::cout << mirvane::PlayerUsage();
+      return 0;
+    case mirvane::PlayerCommandLine::Action::Refuse:
+      std::cerr << "mirvane-console: " << command.problem << "\n" << mirvane::PlayerUsage();
+      return mirvane::kExitBadCommandLine;
+    case mirvane::PlayerCommandLine::Action::Play:
+      break;
+  }
+  // The course folder given stands for the program's own.
+  mirvane::PosixPlatform host(command.course_folder.empty() ? mirvane::RunningProgramFolder()
+                                                            : command.course_folder);
   mirvane::App app(host.platform());
   mirvane::RegisterProgramWindows(app);
   mirvane::RunStartup(app);

@@ -15,8 +15,6 @@ namespace {
 // order: program, settings. This build of the viewer needs no runtime library.
 constexpr std::array<const char*, 2> kReportViewerFiles = {"brevant.exe", "brevant.ini"};
 
-constexpr const char* kDefaultDataPath = "C:\\e-Learning\\";
-
 // Both separators end a folder text: the host's own program folder ends in "/".
 bool EndsInSeparator(const std::string& folder) {
   return !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
@@ -40,7 +38,8 @@ void AnonymousRoute(App& app) {
 
 void Startup(App& app) {
   FileSystem& files = app.platform.files;
-  // The settings live beside the program, so its folder is known first.
+  // The settings live in the course's folder (beside the program, or the
+  // folder it was started on), so that folder is known first.
   app.AppFolder = files.ProgramFolder();
   if (!EndsInSeparator(app.AppFolder)) app.AppFolder += '\\';
 
