@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QWebEngineUrlRequestJob>
+#include <string>
+
+#include "platform/installation.h"
 
 namespace mirvane {
 
@@ -27,7 +30,12 @@ QByteArray MimeTypeOf(const QString& name) {
 
 }  // namespace
 
-QString FlashEmulatorFolder() { return QCoreApplication::applicationDirPath() + "/ruffle"; }
+QString FlashEmulatorFolder() {
+  const QString program_folder = QCoreApplication::applicationDirPath();
+  const std::string installed = InstalledDataFolder(program_folder.toStdString() + "/");
+  if (!installed.empty()) return QString::fromStdString(installed) + "ruffle";
+  return program_folder + "/ruffle";
+}
 
 bool FlashEmulatorInstalled() { return QFileInfo::exists(FlashEmulatorFolder() + "/ruffle.js"); }
 

@@ -1,6 +1,7 @@
 // The Flash emulator the program ships beside itself (the files of the npm
 // package @ruffle-rs/ruffle, copied by the build into the folder "ruffle"
-// beside the program). Course pages reach it at mirvane://flash/<file>: a
+// beside the program; the installed program has them in its installed data
+// folder, platform/installation.h). Course pages reach it at mirvane://flash/<file>: a
 // host of its own that serves only those files, from the installation, never
 // from the course folder, so a course cannot put files of its own in their
 // place. Without the folder the program runs on, and pages with movies show
@@ -16,7 +17,8 @@ namespace mirvane {
 
 inline constexpr const char* kFlashHost = "flash";
 
-// The folder the emulator's files are read from: "ruffle" beside the program.
+// The folder the emulator's files are read from: "ruffle" in the installed
+// program's data folder, else "ruffle" beside the program.
 QString FlashEmulatorFolder();
 bool FlashEmulatorInstalled();
 

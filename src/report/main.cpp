@@ -10,6 +10,6 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   mirvane::report::CommandLine command = mirvane::report::ParseCommandLine(args);
-  mirvane::PosixPlatform host;
+  mirvane::PosixPlatform host(mirvane::report::ViewerFolder(mirvane::RunningProgramFolder()));
   return mirvane::report::RunReportCommand(host.platform(), command, std::cout, std::cerr);
 }

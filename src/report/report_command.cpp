@@ -7,8 +7,10 @@
 #include <sstream>
 #include <thread>
 
+#include "formats/course_layout.h"
 #include "formats/settings_file.h"
 #include "platform/codepage.h"
+#include "platform/installation.h"
 #include "platform/program_path.h"
 #include "platform/text.h"
 #include "report/course_folders.h"
@@ -20,11 +22,15 @@ namespace mirvane::report {
 const char* const kUsage =
     "usage: mirvane-report [FOLDER] [--csv FILE] [--html FILE] [--json FILE] [--text]\n"
     "  FOLDER  a course data folder (<code>.coursedata) or a folder of them;\n"
-    "          by default the folder the program lies in\n"
+    "          by default the folder the program lies in (installed: ~/e-Learning)\n"
     "  FILE    where the output goes; - for standard output\n"
     "  --text  a summary on standard output (the default without a window)\n"
     "exit status: 0 report made, 1 report made with files skipped (listed on\n"
     "standard error), 2 no report\n";
+
+std::string ViewerFolder(const std::string& program_folder) {
+  return InstalledDataFolder(program_folder).empty() ? program_folder : kDefaultDataPath;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;

@@ -4,7 +4,8 @@
 //   mirvane-report [FOLDER] [--csv FILE] [--html FILE] [--json FILE] [--text]
 //
 // FOLDER is a course data folder or a folder of them; without it, the folder
-// the program lies in (start-up places the program beside the data folders).
+// the program lies in (start-up places the program beside the data folders;
+// the installed program stands in the default one, ViewerFolder).
 // FILE "-" is standard output. Without an output option the report opens its
 // window when there is a display (and the program has one), else prints a
 // summary.
@@ -36,6 +37,14 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The folder the viewer counts as its own, where it reads its "brevant.ini"
+// and whose data folders it reports by default: the folder its program file
+// lies in (`program_folder`, a host path), where start-up placed it beside
+// the data folders. The installed program lies apart from any data, in the
+// system's program folder, so it stands where start-up places the viewer for
+// a course that names no data folder: kDefaultDataPath (~/e-Learning/).
+std::string ViewerFolder(const std::string& program_folder);
 
 extern const char* const kUsage;
 

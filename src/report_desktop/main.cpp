@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   using namespace mirvane::report;
   std::vector<std::string> args(argv + 1, argv + argc);
   const CommandLine command = ParseCommandLine(args);
-  mirvane::PosixPlatform host;
+  mirvane::PosixPlatform host(ViewerFolder(mirvane::RunningProgramFolder()));
   const mirvane::Platform platform = host.platform();
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
