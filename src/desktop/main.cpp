@@ -1,10 +1,12 @@
 // Mirvane on the desktop: the course player in real windows with a real
 // browser engine.
 //
-//     mirvane [COURSE-FOLDER | COURSE-FOLDER/mirvane.ini]   (startup/command_line.h)
+//     mirvane [--choose] [COURSE-FOLDER | COURSE-FOLDER/mirvane.ini]   (startup/command_line.h)
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -30,23 +32,27 @@ bool HasDisplay() {
   return false;
 }
 
+mirvane::PlayerCommandLine ReadCommandLine(const std::vector<std::string>& args) {
+  std::error_code error;
+  const std::string working_folder = std::filesystem::current_path(error).string();
+  mirvane::HostFileSystem host_files(mirvane::PosixPathMap(mirvane::HomeFolder()), {});
+  return mirvane::ReadPlayerCommandLine(args, host_files, working_folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The command line is read before the engine or a display is touched, so
   // that --help works anywhere.
-  std::error_code error;
-  const std::string working_folder = std::filesystem::current_path(error).string();
-  mirvane::HostFileSystem host_files(mirvane::PosixPathMap(mirvane::HomeFolder()), {});
-  const mirvane::PlayerCommandLine command = mirvane::ReadPlayerCommandLine(
-      std::vector<std::string>(argv + 1, argv + argc), host_files, working_folder);
+  mirvane::PlayerCommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (command.action == mirvane::PlayerCommandLine::Action::Help) {
     std::cout << mirvane::PlayerUsage();
     return 0;
   }
-  // Qt reads no options of its own from the player's command line, so a
-  // course folder is never taken for one.
-  int qt_argc = 1;
+  if (command.action == mirvane::PlayerCommandLine::Action::Refuse) {
+    std::cerr << "mirvane: " << command.problem << "\n" << mirvane::PlayerUsage();
+    if (!HasDisplay()) return mirvane::kExitBadCommandLine;
+  }
 
   // Chromium's sandbox cannot run as root; a normal user keeps it.
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
@@ -54,23 +60,27 @@ int main(int argc, char** argv) {
   // The engine's switches for movie pages (flash_emulator.h).
   mirvane::AddFlashEngineSwitches();
   mirvane::RegisterCourseScheme();
-
-  if (command.action == mirvane::PlayerCommandLine::Action::Refuse) {
-    std::cerr << "mirvane: " << command.problem << "\n" << mirvane::PlayerUsage();
-    // Started from a file manager, the learner sees no terminal.
-    if (HasDisplay()) {
-      QApplication application(qt_argc, argv);
-      mirvane::QtDialogs dialogs;
-      mirvane::ShowMessage(dialogs, command.problem + "\n\n" + mirvane::PlayerUsage(),
-                           mirvane::MessageButtons::Ok, mirvane::MessageIcon::Critical);
-    }
-    return mirvane::kExitBadCommandLine;
-  }
-
+  // Qt reads no options of its own from the player's command line, so a
+  // course folder is never taken for one.
+  int qt_argc = 1;
   QApplication application(qt_argc, argv);
   mirvane::InitDesktopResources();
   application.setApplicationName("Mirvane");
   application.setQuitOnLastWindowClosed(false);  // the program ends through its windows' procedures
+
+  if (command.action == mirvane::PlayerCommandLine::Action::Choose) {
+    const QString folder = QFileDialog::getExistingDirectory(nullptr, "Mirvane: choose a course folder",
+                                                             QDir::homePath());
+    if (folder.isEmpty()) return 0;
+    command = ReadCommandLine({folder.toStdString()});
+  }
+  if (command.action == mirvane::PlayerCommandLine::Action::Refuse) {
+    // Started from a file manager, the learner sees no terminal.
+    mirvane::QtDialogs dialogs;
+    mirvane::ShowMessage(dialogs, command.problem + "\n\n" + mirvane::PlayerUsage(),
+                         mirvane::MessageButtons::Ok, mirvane::MessageIcon::Critical);
+    return mirvane::kExitBadCommandLine;
+  }
 
   // The course folder given stands for the program's own.
   mirvane::DesktopPlatform host(

@@ -43,9 +43,12 @@ PlayerCommandLine ReadPlayerCommandLine(const std::vector<std::string>& args, Fi
                                         std::string_view working_folder) {
   std::vector<std::string> operands;
   bool options_end = false;
+  bool choose = false;
   for (const std::string& a : args) {
     if (!options_end && a == "--") {
       options_end = true;
+    } else if (!options_end && a == "--choose") {
+      choose = true;
     } else if (!options_end && (a == "--help" || a == "-h")) {
       PlayerCommandLine c;
       c.action = PlayerCommandLine::Action::Help;
@@ -57,7 +60,10 @@ PlayerCommandLine ReadPlayerCommandLine(const std::vector<std::string>& args, Fi
     }
   }
   PlayerCommandLine c;
-  if (operands.empty()) return c;
+  if (operands.empty()) {
+    if (choose) c.action = PlayerCommandLine::Action::Choose;
+    return c;
+  }
   if (operands.size() > 1) return Refuse("only one course folder can be given");
   const std::string& given = operands[0];
   if (given.empty()) return Refuse("the course folder is an empty text");
@@ -84,11 +90,13 @@ PlayerCommandLine ReadPlayerCommandLine(const std::vector<std::string>& args, Fi
 }
 
 std::string PlayerUsage() {
-  return std::string("Usage: mirvane [COURSE-FOLDER | COURSE-FOLDER/") + kSettingsFileName +
+  return std::string("Usage: mirvane [--choose] [COURSE-FOLDER | COURSE-FOLDER/") +
+         kSettingsFileName +
          "]\n"
          "Plays the course in COURSE-FOLDER where it lies (a read-only folder too); without\n"
          "an argument, the course in the program's own folder. Learner data goes to the\n"
-         "data folder that the course's settings name (by default ~/e-Learning/).\n";
+         "data folder that the course's settings name (by default ~/e-Learning/).\n"
+         "  --choose  ask for a course folder when none is given\n";
 }
 
 }  // namespace mirvane

@@ -1,6 +1,6 @@
 // The player's command line:
 //
-//     mirvane [COURSE-FOLDER | COURSE-FOLDER/mirvane.ini]
+//     mirvane [--choose] [COURSE-FOLDER | COURSE-FOLDER/mirvane.ini]
 //
 // Without an argument the program plays the course of its own folder, as a
 // course installation holds it. With one, the course folder plays in place:
@@ -9,6 +9,8 @@
 // argument is a host path, absolute or relative to the working folder. A
 // folder that holds no course is not refused here: start-up tells that its
 // settings file is missing, naming it, as for any course installation.
+// --choose asks for a course folder when none is given: the menu entry's
+// command, which a file manager gives a course's mirvane.ini or folder.
 #pragma once
 
 #include <string>
@@ -20,7 +22,7 @@
 namespace mirvane {
 
 struct PlayerCommandLine {
-  enum class Action { Play, Help, Refuse };
+  enum class Action { Play, Choose, Help, Refuse };
   Action action = Action::Play;
   // Play: the course folder as an absolute host path ending in "/"; empty
   // for the program's own folder.

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     case mirvane::PlayerCommandLine::Action::Refuse:
       std::cerr << "mirvane-console: " << command.problem << "\n" << mirvane::PlayerUsage();
       return mirvane::kExitBadCommandLine;
+    case mirvane::PlayerCommandLine::Action::Choose:  // no window to choose in
+      std::cerr << "mirvane-console: give the course folder\n" << mirvane::PlayerUsage();
+      return mirvane::kExitBadCommandLine;
     case mirvane::PlayerCommandLine::Action::Play:
       break;
   }

@@ -52,6 +52,8 @@ TEST(PlayerCommandLineTest, FindsTheCourseFolder) {
       // No course there: start-up tells that its settings file is missing.
       {{"/media/cd/missing"}, Action::Play, "/media/cd/missing/"},
       {{"--", "-course"}, Action::Play, "/media/cd/-course/"},
+      {{"--choose"}, Action::Choose, ""},  // the menu entry without a course
+      {{"--choose", "/media/cd/Course One/mirvane.ini"}, Action::Play, "/media/cd/Course One/"},
       {{"--help"}, Action::Help, ""},
       {{"/media/cd/Course One", "-h"}, Action::Help, ""},
       {{"/media/cd/Course One/qxlaunch.htm"}, Action::Refuse, ""},  // a file, not the settings
