@@ -15,6 +15,12 @@ packages=(
   openbox metacity x11-utils xdotool libxcb1-dev
   # the report's test renders its pages in a browser and reads its CSV back
   chromium python3
+  # the Debian package (scripts/package.sh: the icon's PNG sizes, Debian's
+  # packing tools) and its test (scripts/test-package.sh: the package's
+  # checkers, screenshots, a watch on the files the installed player opens,
+  # a read-only bind mount)
+  dpkg-dev librsvg2-bin lintian appstream desktop-file-utils shared-mime-info man-db
+  imagemagick inotify-tools util-linux mount
   "$@")
 # Node.js and npm install the Flash emulator the player ships
 # (scripts/install-flash.sh); a Node.js from elsewhere that brings npm serves.
