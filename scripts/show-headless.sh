@@ -4,11 +4,14 @@
 # the test and shows the certificate movie, and saves a screenshot of each.
 # The places clicked are those of the sample course's pages in a 1280x800
 # screen.
+#   scripts/show-headless.sh PROGRAM SHOTS-FOLDER LEARNER [ARGUMENT...]
+# The arguments go to the program (a course folder for the installed player).
 set -euo pipefail
 program="$1"
 shots="$2"
 learner="$3"  # an id without a record yet: the walk begins with a new account
-"$program" > "$shots/player.log" 2>&1 &
+shift 3
+"$program" "$@" > "$shots/player.log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 shoot() {

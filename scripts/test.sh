@@ -14,3 +14,8 @@ echo "screenshots of the desktop tests: $(pwd)/build/debug/artifacts/"
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+# --- The Debian package: built, checked, installed with apt, the installed
+# player on the sample course outside the repository (a read-only copy too),
+# removed again (scripts/test-package.sh).
+scripts/test-package.sh
