@@ -24,4 +24,10 @@ std::string PathFromArgument(std::string_view argument) {
   return path.lexically_normal().string();
 }
 
+std::string PathFromArgument(std::string_view argument, std::string_view working_folder) {
+  return (std::filesystem::path(working_folder) / std::filesystem::path(argument))
+      .lexically_normal()
+      .string();
+}
+
 }  // namespace mirvane

@@ -20,5 +20,7 @@ std::string ResolveProgramPath(std::string_view path,
 // A file or folder named on the command line, relative to the current
 // folder, as an absolute path text of this host with "." and ".." resolved.
 std::string PathFromArgument(std::string_view argument);
+// The same relative to `working_folder`, an absolute host path.
+std::string PathFromArgument(std::string_view argument, std::string_view working_folder);
 
 }  // namespace mirvane

@@ -1,34 +1,12 @@
 #include "startup/command_line.h"
 
-#include "platform/text.h"
 #include "formats/course_layout.h"
+#include "platform/program_path.h"
+#include "platform/text.h"
 
 namespace mirvane {
 
 namespace {
-
-// The absolute path of `path` with "." and ".." stepped through by the text
-// alone and repeated "/" made one, so that messages name the folder plainly.
-std::string AbsolutePath(std::string_view path, std::string_view working_folder) {
-  std::string joined = path.starts_with('/') ? std::string(path)
-                                              : std::string(working_folder) + "/" + std::string(path);
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start <= joined.size()) {
-    std::size_t end = joined.find('/', start);
-    if (end == std::string::npos) end = joined.size();
-    const std::string name = joined.substr(start, end - start);
-    if (name == "..") {
-      if (!names.empty()) names.pop_back();
-    } else if (!name.empty() && name != ".") {
-      names.push_back(name);
-    }
-    start = end + 1;
-  }
-  std::string out;
-  for (const std::string& name : names) out += "/" + name;
-  return out.empty() ? "/" : out;
-}
 
 PlayerCommandLine Refuse(std::string problem) {
   PlayerCommandLine c;
@@ -74,7 +52,8 @@ PlayerCommandLine ReadPlayerCommandLine(const std::vector<std::string>& args, Fi
                   "\" holds a backslash or a control character, which a course folder's path "
                   "cannot hold");
   }
-  std::string path = AbsolutePath(given, working_folder);
+  std::string path = PathFromArgument(given, working_folder);
+  while (path.size() > 1 && path.ends_with('/')) path.pop_back();
   if (!files.FolderExists(path)) {
     const std::size_t slash = path.rfind('/');
     const std::string name = path.substr(slash + 1);
