@@ -20,6 +20,7 @@ function(mirvane_layer folder)
   set(source_dir ${PROJECT_SOURCE_DIR}/src/${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${source_dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  mirvane_host_sources(sources)  # cmake/host_platform.cmake
 
   set(root ${CMAKE_BINARY_DIR}/include/${folder})
   file(MAKE_DIRECTORY ${root})

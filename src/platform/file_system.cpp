@@ -26,6 +26,19 @@ bool IsSafePathText(std::string_view path) {
   return true;
 }
 
+bool IsDeviceName(std::string_view name) {
+  // The part before the first dot, without trailing spaces, decides.
+  std::string base = LCase(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
+    if (base == device) return true;
+  }
+  if (!base.starts_with("com") && !base.starts_with("lpt")) return false;
+  const std::string_view digit = std::string_view(base).substr(3);
+  return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') ||
+         digit == "\u00b9" || digit == "\u00b2" || digit == "\u00b3";
+}
+
 TextRead ReadTextFile(FileSystem& files, std::string_view path, TextEncoding encoding) {
   FileRead read = files.ReadFile(path);
   if (read.status != FileStatus::Ok) return {read.status, {}};

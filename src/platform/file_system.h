@@ -116,6 +116,12 @@ class FileLockHold {
 // there could name a different file; every operation refuses such a path.
 bool IsSafePathText(std::string_view path);
 
+// True when a file or folder name is one that Windows keeps for a device
+// whatever its extension and trailing dots or spaces: CON, PRN, AUX, NUL,
+// CONIN$, CONOUT$, COM1 to COM9 and LPT1 to LPT9 (also with the superscript
+// digits 1, 2 and 3), in any case. Opening one reaches the device, not a file.
+bool IsDeviceName(std::string_view name);
+
 // Text files in the program's code page (codepage.h) on top of the byte
 // operations.
 struct TextRead {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "platform/program_path.h"
+#include "platform/utf16.h"
 
 namespace mirvane {
 
@@ -189,13 +192,48 @@ HeadlessBrowser* HeadlessPlatform::BrowserOf(Form& form, std::string_view contro
 
 namespace {
 
+#if defined(_WIN32)
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+// A new folder of this platform's own under the host's temporary folder.
 std::string MakeTempRoot() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/mirvane-XXXXXX";
-  if (::mkdtemp(base.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-  return base;
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  const char* letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; !error && attempt < 100; ++attempt) {
+    std::string name = "mirvane-";
+    for (int i = 0; i < 8; ++i) name += letters[random() % 36];
+    std::filesystem::path folder = base / name;
+    if (std::filesystem::create_directory(folder, error)) return Utf8FromPath(folder);
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+// Drives in the temporary folder; "/" under it too, or the host's own root
+// (with host paths; on Windows texts beginning with "\\" are the host's).
+PathMap HeadlessMap(const std::string& root, bool host_paths) {
+  PathMap map([root](char letter) { return root + kSeparator + std::string(1, letter); },
+              host_paths && kSeparator == '/' ? std::string("/") : root + kSeparator + "root",
+              kSeparator);
+  if (host_paths) map.KeepNetworkPaths();
+  return map;
 }
 
 }  // namespace
+
+std::string HeadlessPlatform::HostFolderText(const std::string& host_folder) {
+  std::string text = host_folder;
+#if defined(_WIN32)
+  if (text.size() >= 2 && text[1] == ':') text = "\\\\?\\" + text;
+#endif
+  if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += kSeparator;
+  return text;
+}
 
 HeadlessPlatform::HeadlessPlatform(std::string program_folder)
     : HeadlessPlatform(std::move(program_folder), false, false) {}
@@ -204,11 +242,11 @@ HeadlessPlatform::HeadlessPlatform(std::string program_folder, bool host_paths, 
     : root_(MakeTempRoot()), host_paths_(host_paths), keep_drives_(keep_drives) {
   dialogs.transcript = &transcript;
   processes.transcript = &transcript;
-  std::string root = root_;
-  PathMap map([root](char letter) { return root + "/" + std::string(1, letter); },
-              host_paths ? "/" : root + "/root");
-  for (const char* drive : {"C", "D", "root"}) std::filesystem::create_directory(root_ + "/" + drive);
-  if (!host_paths) std::filesystem::create_directories(map.ToHost(program_folder));
+  PathMap map = HeadlessMap(root_, host_paths);
+  for (const char* drive : {"C", "D", "root"}) {
+    std::filesystem::create_directory(PathFromUtf8(root_ + kSeparator + drive));
+  }
+  if (!host_paths) std::filesystem::create_directories(PathFromUtf8(map.ToHost(program_folder)));
   files_ = std::make_unique<HostFileSystem>(std::move(map), std::move(program_folder));
   processes.files = files_.get();
 }
@@ -216,9 +254,10 @@ HeadlessPlatform::HeadlessPlatform(std::string program_folder, bool host_paths, 
 HeadlessPlatform::~HeadlessPlatform() {
   if (keep_drives_) return;
   std::error_code ignored;
-  std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+  const std::filesystem::path root = PathFromUtf8(root_);
+  std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(root_, ignored);
+  std::filesystem::remove_all(root, ignored);
 }
 
 Platform HeadlessPlatform::platform() {
@@ -226,9 +265,7 @@ Platform HeadlessPlatform::platform() {
 }
 
 std::string HeadlessPlatform::HostPath(std::string_view path) const {
-  PathMap map([this](char letter) { return root_ + "/" + std::string(1, letter); },
-              host_paths_ ? "/" : root_ + "/root");
-  return map.ToHost(path);
+  return HeadlessMap(root_, host_paths_).ToHost(path);
 }
 
 }  // namespace mirvane

@@ -2,7 +2,8 @@
 //
 // - Files: a fresh temporary folder stands for the drives (drive C is
 //   <temp>/C, drive D is <temp>/D, ...; "/x" is <temp>/root/x). It is removed
-//   when the platform goes.
+//   when the platform goes. The files there are the host's own (the POSIX or
+//   the Windows file system), so what the tests find is what the host does.
 // - Clock and regional formats: fixed, set by the test.
 // - Message boxes: every box is recorded; answers are queued in advance, and
 //   a box with no queued answer gets its default button (OK, or Yes).
@@ -146,7 +147,9 @@ class HeadlessPlatform {
   explicit HeadlessPlatform(std::string program_folder = "C:\\Course\\");
 
   // With `host_paths`, a path beginning with "/" is the host's own path (a
-  // real course folder, say); the drives still lie in the temporary folder.
+  // real course folder, say), and on Windows one beginning with "\\"
+  // ("\\?\C:\course\", "\\server\share\"); the drives still lie in the
+  // temporary folder.
   // With `keep_drives`, that folder stays when the platform goes.
   HeadlessPlatform(std::string program_folder, bool host_paths, bool keep_drives);
   ~HeadlessPlatform();
@@ -154,6 +157,11 @@ class HeadlessPlatform {
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
   Platform platform();
+
+  // The path text that names a host folder (an absolute path of the host)
+  // with `host_paths`, ending in the host's separator: the folder itself on
+  // POSIX, "\\?\" before a drive letter on Windows.
+  static std::string HostFolderText(const std::string& host_folder);
 
   // The host folder standing for all drives.
   const std::string& root() const { return root_; }

@@ -1,15 +1,19 @@
-// The file system of a POSIX host, reached through a PathMap.
+// The file system of the host, reached through a PathMap: the POSIX one
+// (posix_file_system.cpp) or the Windows one (windows_file_system.cpp), one
+// of them built into the program.
 //
 // Courses are made on Windows, where the case of a name does not matter.
-// Operations that look for something that exists (reading, testing, copying
-// from, listing, file times) find a name when no entry has its exact case but
-// exactly one entry of its folder matches it without regard to case. Writes
-// and new folders use the exact name (their folders are looked up the same
-// lenient way).
+// Windows finds a name in any case by itself. On POSIX, operations that look
+// for something that exists (reading, testing, copying from, listing, file
+// times) find a name when no entry has its exact case but exactly one entry
+// of its folder matches it without regard to case. Writes and new folders use
+// the exact name (their folders are looked up the same lenient way).
 //
 // A path text holding a control character (IsSafePathText) reaches no host
 // call: reads find nothing, writes, copies, deletes and locks are refused
-// with AccessDenied.
+// with AccessDenied. On Windows the same holds for a text that is not valid
+// UTF-8 and for a name the system keeps for a device (CON, NUL, COM1, ...,
+// with any extension): such a name would reach the device, not a file.
 #pragma once
 
 #include <chrono>
@@ -51,7 +55,8 @@ class HostFileSystem : public FileSystem {
   };
   void SetLockTiming(LockTiming timing) { lock_timing_ = timing; }
 
-  // The host path a path text reaches, after the lenient lookup of existing names.
+  // The host path a path text reaches, after the lenient lookup of existing
+  // names (on Windows: the mapped text itself).
   std::string ResolveExisting(std::string_view path) const;
   // The host path for creating or writing: folders looked up leniently, the
   // last name exact.
@@ -66,6 +71,12 @@ class HostFileSystem : public FileSystem {
   std::vector<std::pair<std::string, std::string>> held_locks_;
   unsigned lock_serial_ = 0;
 };
+
+// The machine as this host's locks name it. Windows names itself with a
+// mark of its own: a POSIX system on the same machine (a Linux subsystem,
+// wine) numbers its processes differently, so neither may judge the other's
+// lock by its process number.
+std::string ThisMachineName();
 
 // True when `name` matches wildcard `pattern` ("*" any run, "?" one character),
 // without regard to case.

@@ -11,6 +11,13 @@
 // - "." steps nowhere and ".." steps up one folder, by the text alone, as
 //   Windows resolves them; a ".." at a root stays at the root.
 // - A trailing separator is kept, so a folder text stays a folder text.
+// - The host path is joined with the host's separator ("/" unless given).
+//
+// A real Windows host needs no map: its path texts are host paths as they
+// stand (AsIs). A map that puts drives elsewhere on Windows (the headless
+// platform's) may keep the host's own paths: a text that begins with two
+// separators ("\\server\share\...", "\\?\C:\...") names one, and stays one,
+// with "." and ".." resolved below its root (the share or the drive).
 #pragma once
 
 #include <functional>
@@ -22,13 +29,25 @@ namespace mirvane {
 class PathMap {
  public:
   // `drive_root` gives the host folder of a drive letter (always upper case).
-  PathMap(std::function<std::string(char)> drive_root, std::string root);
+  PathMap(std::function<std::string(char)> drive_root, std::string root, char separator = '/');
+
+  // Texts are the host's paths as they stand.
+  static PathMap AsIs();
+
+  // Texts that begin with two separators are the host's own (see above).
+  PathMap& KeepNetworkPaths() {
+    keep_network_paths_ = true;
+    return *this;
+  }
 
   std::string ToHost(std::string_view path) const;
 
  private:
   std::function<std::string(char)> drive_root_;
   std::string root_;
+  char separator_ = '/';
+  bool as_is_ = false;
+  bool keep_network_paths_ = false;
 };
 
 // The map of a real POSIX host: C: is the user's home folder, any other drive

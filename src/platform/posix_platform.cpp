@@ -14,8 +14,11 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/console_ui.h"
 #include "platform/host_file_system.h"
+#include "platform/host_platform.h"
 #include "platform/program_path.h"
 
 namespace mirvane {
@@ -155,23 +158,6 @@ class SystemClock : public Clock {
   RegionalFormat regional_;
 };
 
-// Message boxes on the terminal: the text, and for questions an answer read
-// from standard input (Yes, the default button, when nothing can be read).
-class ConsoleDialogs : public Dialogs {
- public:
-  MessageAnswer MessageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                           const std::string& title) override {
-    std::ostream& out = icon == MessageIcon::Critical ? std::cerr : std::cout;
-    out << "[" << title << (icon == MessageIcon::Critical ? " - error" : "") << "] " << text
-        << std::endl;
-    if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    std::cout << "(y/n) " << std::flush;
-    std::string line;
-    if (!std::getline(std::cin, line) || line.empty()) return MessageAnswer::Yes;
-    return line[0] == 'n' || line[0] == 'N' ? MessageAnswer::No : MessageAnswer::Yes;
-  }
-};
-
 class PosixProcesses : public Processes {
  public:
   explicit PosixProcesses(PathMap map) : map_(std::move(map)) {}
@@ -218,45 +204,6 @@ class PosixProcesses : public Processes {
   PathMap map_;
 };
 
-// Until the desktop front end draws them, windows and browsers are reported
-// on the terminal.
-class ConsoleBrowser : public Browser {
- public:
-  explicit ConsoleBrowser(std::string owner) : owner_(std::move(owner)) {}
-  void Navigate(const std::string& address) override { Say("Navigate " + address); }
-  void SetFrameBodyHtml(int frame, const std::string& html) override {
-    Say("frames(" + std::to_string(frame) + ").body.innerHTML = " + html);
-  }
-  void SetFrameLocation(int frame, const std::string& address) override {
-    Say("frames(" + std::to_string(frame) + ").location.href = " + address);
-  }
-  void SetTitle(const std::string& title) override { Say("title = " + title); }
-  std::string BodyHtml() override { return {}; }
-  void SetItemProperty(const std::string& item, const std::string& property,
-                       const std::string& value) override {
-    Say(item + "." + property + " = " + value);
-  }
-  void Print() override { Say("print"); }
-
- private:
-  void Say(const std::string& line) { std::cout << "browser " << owner_ << ": " << line << "\n"; }
-  std::string owner_;
-};
-
-class ConsoleWindows : public WindowSystem {
- public:
-  std::unique_ptr<Browser> CreateBrowser(Form& form, const Control& control) override {
-    return std::make_unique<ConsoleBrowser>(form.name() + "." + control.name);
-  }
-  void ShowWindow(Form& form, ShowMode mode, Form*) override {
-    std::cout << "window shown: " << form.name() << (mode == ShowMode::Modal ? " (modal)" : "")
-              << "\n";
-  }
-  void CloseWindow(Form& form) override { std::cout << "window closed: " << form.name() << "\n"; }
-  double ScreenWidth() override { return 1920 * kTwipsPerPixel; }
-  double ScreenHeight() override { return 1080 * kTwipsPerPixel; }
-};
-
 }  // namespace
 
 std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
@@ -301,6 +248,16 @@ PosixPlatform::~PosixPlatform() = default;
 
 Platform PosixPlatform::platform() {
   return Platform{parts_->files, parts_->clock, parts_->dialogs, parts_->processes, parts_->windows};
+}
+
+}  // namespace mirvane
+
+namespace mirvane {
+
+PathMap HostPathMap() { return PosixPathMap(HomeFolder()); }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 }
 
 }  // namespace mirvane

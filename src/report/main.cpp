@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_platform.h"
+#include "platform/console_ui.h"
+#include "platform/host_platform.h"
 #include "report/report_command.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  mirvane::UseStandardStreamsAsUtf8Bytes();
+  std::vector<std::string> args = mirvane::ProgramArguments(argc, argv);
   mirvane::report::CommandLine command = mirvane::report::ParseCommandLine(args);
-  mirvane::PosixPlatform host(mirvane::report::ViewerFolder(mirvane::RunningProgramFolder()));
+  mirvane::HostPlatform host(mirvane::report::ViewerFolder(mirvane::RunningProgramFolder()));
   return mirvane::report::RunReportCommand(host.platform(), command, std::cout, std::cerr);
 }

@@ -1,6 +1,6 @@
 #include "scenario/scenario_runner.h"
 
-#include <ctime>
+#include <chrono>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -10,6 +10,7 @@
 #include "platform/headless_platform.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/utf16.h"
 #include "session/learner_record.h"
 #include "startup/program_windows.h"
 #include "startup/startup.h"
@@ -245,17 +246,18 @@ class Runner {
     if (!n || *n < 0) throw ScenarioError("wait takes a number of seconds");
     auto add = static_cast<std::int64_t>(*n);
     host_.clock.unix_seconds += add;
+    // The local clock moves on by the same seconds, by the calendar alone.
+    namespace c = std::chrono;
     LocalDateTime& now = host_.clock.now;
-    std::tm tm{};
-    tm.tm_year = now.year - 1900;
-    tm.tm_mon = now.month - 1;
-    tm.tm_mday = now.day;
-    tm.tm_hour = now.hour;
-    tm.tm_min = now.minute;
-    tm.tm_sec = now.second;
-    std::time_t t = ::timegm(&tm) + static_cast<std::time_t>(add);
-    ::gmtime_r(&t, &tm);
-    now = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    const c::sys_seconds then = c::sys_days(c::year(now.year) / now.month / now.day) +
+                                c::hours(now.hour) + c::minutes(now.minute) +
+                                c::seconds(now.second + add);
+    const c::sys_days day = c::floor<c::days>(then);
+    const c::year_month_day date(day);
+    const c::hh_mm_ss time(then - day);
+    now = {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+           static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(time.hours().count()),
+           static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
   }
 
   void Show(Form& form) {
@@ -286,8 +288,8 @@ class Runner {
 int RunScenario(const std::string& course_folder, std::istream& scenario, std::ostream& out,
                 const ScenarioOptions& options) {
   std::error_code error;
-  std::string folder = std::filesystem::absolute(course_folder, error).string();
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  const std::string folder = HeadlessPlatform::HostFolderText(
+      Utf8FromPath(std::filesystem::absolute(PathFromUtf8(course_folder), error)));
   Runner runner(folder, out, options);
   int number = 0;
   std::string line;

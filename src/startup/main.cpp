@@ -1,4 +1,4 @@
-// The program on a POSIX host. Until the desktop front end is in place this
+// The program on a terminal. Until the desktop front end is in place this
 // runs start-up with message boxes and windows on the terminal.
 //
 //     mirvane-console [COURSE-FOLDER | COURSE-FOLDER/mirvane.ini]   (command_line.h)
@@ -7,18 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_ui.h"
 #include "platform/host_file_system.h"
-#include "platform/posix_platform.h"
+#include "platform/host_platform.h"
+#include "platform/utf16.h"
 #include "startup/command_line.h"
 #include "startup/program_windows.h"
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
+  mirvane::UseStandardStreamsAsUtf8Bytes();
   std::error_code error;
-  const std::string working_folder = std::filesystem::current_path(error).string();
-  mirvane::HostFileSystem host_files(mirvane::PosixPathMap(mirvane::HomeFolder()), {});
+  const std::string working_folder = mirvane::Utf8FromPath(std::filesystem::current_path(error));
+  mirvane::HostFileSystem host_files(mirvane::HostPathMap(), {});
   const mirvane::PlayerCommandLine command = mirvane::ReadPlayerCommandLine(
-      std::vector<std::string>(argv + 1, argv + argc), host_files, working_folder);
+      mirvane::ProgramArguments(argc, argv), host_files, working_folder);
   switch (command.action) {
     case mirvane::PlayerCommandLine::Action::Help:
       std::cout << mirvane::PlayerUsage();
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
       break;
   }
   // The course folder given stands for the program's own.
-  mirvane::PosixPlatform host(command.course_folder.empty() ? mirvane::RunningProgramFolder()
+  mirvane::HostPlatform host(command.course_folder.empty() ? mirvane::RunningProgramFolder()
                                                             : command.course_folder);
   mirvane::App app(host.platform());
   mirvane::RegisterProgramWindows(app);

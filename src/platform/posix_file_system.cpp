@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/lock_holder.h"
 #include "platform/text.h"
 
 namespace mirvane {
@@ -131,14 +132,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-std::u32string Chars(std::string_view text) {
-  std::u32string out;
-  std::size_t pos = 0;
-  while (pos < text.size()) out.push_back(LowerChar(NextChar(text, pos)));
-  return out;
-}
-
-
 // The whole content of a host file; nothing when it cannot be read.
 std::optional<std::string> ReadHostFile(const std::string& host) {
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
@@ -157,44 +150,6 @@ std::optional<std::string> ReadHostFile(const std::string& host) {
   }
 }
 
-std::string ThisHostName() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return "unknown";
-  return name;
-}
-
-std::int64_t UnixMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-// What a lock file names: the machine, the process and when it was taken
-// (milliseconds since 1970), one a line.
-struct LockHolder {
-  std::string host;
-  long pid = 0;
-  std::int64_t taken_ms = 0;
-};
-
-std::optional<LockHolder> ParseLockHolder(const std::string& content) {
-  LockHolder holder;
-  std::size_t first = content.find('\n');
-  if (first == std::string::npos) return std::nullopt;
-  std::size_t second = content.find('\n', first + 1);
-  if (second == std::string::npos) return std::nullopt;
-  std::size_t third = content.find('\n', second + 1);
-  if (third == std::string::npos) return std::nullopt;
-  holder.host = content.substr(0, first);
-  try {
-    holder.pid = std::stol(content.substr(first + 1, second - first - 1));
-    holder.taken_ms = std::stoll(content.substr(second + 1, third - second - 1));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  return holder;
-}
-
 bool ProcessRuns(long pid) {
   if (pid <= 0) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -202,26 +157,10 @@ bool ProcessRuns(long pid) {
 
 }  // namespace
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  std::u32string p = Chars(pattern);
-  std::u32string n = Chars(name);
-  std::size_t pi = 0, ni = 0, star = std::u32string::npos, mark = 0;
-  while (ni < n.size()) {
-    if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
-      ++pi;
-      ++ni;
-    } else if (pi < p.size() && p[pi] == U'*') {
-      star = pi++;
-      mark = ni;
-    } else if (star != std::u32string::npos) {
-      pi = star + 1;
-      ni = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (pi < p.size() && p[pi] == U'*') ++pi;
-  return pi == p.size();
+std::string ThisMachineName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "unknown";
+  return name;
 }
 
 HostFileSystem::HostFileSystem(PathMap map, std::string program_folder)
@@ -404,11 +343,9 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
   const std::string folder = ParentOf(lock);
   if (!IsDir(folder)) return FileStatus::PathNotFound;
 
-  const std::string me = ThisHostName();
+  const std::string me = ThisMachineName();
   const long my_pid = static_cast<long>(::getpid());
-  const std::string mine = me + "\n" + std::to_string(my_pid) + "\n" +
-                           std::to_string(UnixMilliseconds()) + "\n" +
-                           std::to_string(++lock_serial_) + "\n";
+  const std::string mine = LockHolderText({me, my_pid, UnixMilliseconds()}, ++lock_serial_);
   std::minstd_rand jitter(static_cast<unsigned>(my_pid) ^ static_cast<unsigned>(UnixMilliseconds()));
 
   using Clock = std::chrono::steady_clock;
@@ -451,7 +388,7 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
     // process is gone or it is older than the stale time (a process id used
     // again by another program).
     bool stale = now - seen_since >= lock_timing_.stale_after;
-    if (std::optional<LockHolder> holder = ParseLockHolder(*seen); holder && holder->host == me) {
+    if (std::optional<LockHolder> holder = ParseLockHolder(*seen); holder && holder->machine == me) {
       bool ours = std::any_of(held_locks_.begin(), held_locks_.end(),
                               [&](const auto& held) { return held.second == *seen; });
       stale = stale || (!ours && (holder->pid == my_pid || !ProcessRuns(holder->pid) ||
