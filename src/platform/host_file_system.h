@@ -12,8 +12,9 @@
 // A path text holding a control character (IsSafePathText) reaches no host
 // call: reads find nothing, writes, copies, deletes and locks are refused
 // with AccessDenied. On Windows the same holds for a text that is not valid
-// UTF-8 and for a name the system keeps for a device (CON, NUL, COM1, ...,
-// with any extension): such a name would reach the device, not a file.
+// UTF-8, for a name the system keeps for a device (CON, NUL, COM1, ..., with
+// any extension) and for a name holding ":" (a stream inside a file): such
+// names reach no file of their own.
 #pragma once
 
 #include <chrono>

@@ -64,13 +64,16 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
 
-// A name on the way that Windows keeps for a device.
+// A name on the way that reaches no file: one Windows keeps for a device, or
+// one holding ":", which names a stream inside a file ("a:b" is the stream b
+// of the file a), a place no listing shows.
 bool NamesDevice(const std::string& host) {
   std::size_t i = RootLength(host);
   while (i < host.size()) {
     std::size_t end = i;
     while (end < host.size() && !IsSeparator(host[end])) ++end;
-    if (end > i && IsDeviceName(std::string_view(host).substr(i, end - i))) return true;
+    const std::string_view name = std::string_view(host).substr(i, end - i);
+    if (!name.empty() && (IsDeviceName(name) || name.find(':') != std::string_view::npos)) return true;
     i = end + 1;
   }
   return false;
@@ -148,9 +151,14 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// A file another program holds open without sharing its deletion (a virus
-// scanner, an indexer, an editor) cannot be replaced; such holds are short,
-// so the replacing rename is tried again for this long before it fails.
+// Windows refuses to rename over a file that anyone holds open, readers
+// included. Readers hold a record for the moment of one read, so the rename
+// is tried again for this long before the write fails.
+//
+// ReplaceFileW would replace a file that readers hold open, but it is not
+// one step: it moves the old file away before the new one takes its name,
+// and a reader in between finds no record at all (and the program makes a
+// missing record anew, empty). A rename over the file is one step.
 constexpr std::chrono::milliseconds kReplaceWait{1000};
 
 bool Busy(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
@@ -324,7 +332,7 @@ FileStatus HostFileSystem::WriteFile(std::string_view path, std::string_view byt
   }
 
   // One rename over the old file, written through: the record is the old one
-  // or the new one, never a mixture.
+  // or the new one, never a mixture, and never missing.
   const std::wstring wide_host = WideFromUtf8(host);
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -334,7 +342,7 @@ FileStatus HostFileSystem::WriteFile(std::string_view path, std::string_view byt
     }
     error = ::GetLastError();
     if (!Busy(error) || std::chrono::steady_clock::now() - start >= kReplaceWait) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ::DeleteFileW(wide_temp.c_str());
   return StatusFromError(error);

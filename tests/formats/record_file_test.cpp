@@ -2,8 +2,11 @@
 #include "session/learner_record.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -331,7 +334,7 @@ TEST_F(RecordFileTest, WritingSeveralKeysAtOnceLeavesTheBytesOfWritesInOrder) {
 
 // How many times the kill test kills a writer: MIRVANE_KILLS, 25 unless set.
 // The documented long run sets 1000.
-int KillCount() {
+[[maybe_unused]] int KillCount() {
   const char* text = std::getenv("MIRVANE_KILLS");
   if (text == nullptr || *text == '\0') return 25;
   return std::max(1, std::atoi(text));
@@ -341,6 +344,10 @@ int KillCount() {
 // key is there and holds either its old or its new value, and no value ever
 // goes back to one older than a write that had finished.
 TEST_F(RecordFileTest, KillingAWriterNeverLeavesABrokenRecord) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "a writer is killed at random moments through fork, which Windows lacks; "
+                  "two programs writing one record at once run there (TwoRunnersTest)";
+#else
   const int keys = 6;
   const int kills = KillCount();
   auto value = [](int generation) {
@@ -434,6 +441,7 @@ TEST_F(RecordFileTest, KillingAWriterNeverLeavesABrokenRecord) {
   std::printf("[   kills  ] %d kills: %d found the record changed, %d struck inside a write, "
               "%d left the lock behind; values reached generation %d\n",
               kills, changes, left, locks_left, last_generation);
+#endif
 }
 
 }  // namespace

@@ -38,5 +38,31 @@ TEST(PathMapTest, PosixHostPutsDriveCInTheHomeFolder) {
   EXPECT_EQ(map.ToHost("/srv/course\\mirvane.ini"), "/srv/course/mirvane.ini");
 }
 
+// A Windows host with its drives elsewhere (the headless platform's): host
+// paths joined with "\\", and texts that begin with two separators kept as
+// the host's own, "." and ".." resolved below their share or drive.
+TEST(PathMapTest, WindowsMapKeepsTheHostsOwnPaths) {
+  PathMap map([](char letter) { return std::string("T:\\drives\\") + letter; }, "T:\\drives\\root",
+              '\\');
+  map.KeepNetworkPaths();
+  struct Case {
+    const char* text;
+    const char* host;
+  } cases[] = {
+      {"C:\\e-Learning\\ABC.coursedata\\", "T:\\drives\\C\\e-Learning\\ABC.coursedata\\"},
+      {"d:/data/x.ini", "T:\\drives\\D\\data\\x.ini"},
+      {"/opt/x", "T:\\drives\\root\\opt\\x"},
+      {"\\\\?\\Z:\\course\\..\\data\\", "\\\\?\\Z:\\data\\"},
+      {"\\\\?\\Z:\\..\\..\\x", "\\\\?\\Z:\\x"},  // ".." stops at the drive
+      {"\\\\server\\share\\..\\a/b", "\\\\server\\share\\a\\b"},
+      {"\\\\?\\UNC\\server\\share\\..\\a", "\\\\?\\UNC\\server\\share\\a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map.ToHost(c.text), c.host) << c.text;
+  // Without KeepNetworkPaths such a text starts at drive C, as on POSIX.
+  EXPECT_EQ(TestMap().ToHost("\\\\server\\share\\a"), "/drives/C/server/share/a");
+  // A real Windows host: texts as they stand.
+  EXPECT_EQ(PathMap::AsIs().ToHost("C:\\a\\..\\b/c"), "C:\\a\\..\\b/c");
+}
+
 }  // namespace
 }  // namespace mirvane

@@ -177,8 +177,10 @@ TEST(CourseReadingTest, BadFilesAreReportedAndSkipped) {
   f.RecordFile("words", "hello world\r\nthis is no record\r\n");
   f.RecordFile("undecodable", "\r" + EncodeValue("exists") + "^99999999999%\r\n");
   f.Record("noaccount", {{"l1", "2"}});
+#if !defined(_WIN32)  // names Windows cannot give a file
   f.Record("con", {{"exists", "1"}});  // a name the host of the courses reserves
   f.Record("a:b", {{"exists", "1"}});
+#endif
   // Some values do not decode: the learner is reported, the values read empty.
   f.RecordFile("partly", "\r" + EncodeValue("exists") + "^49%\r" + EncodeValue("l1") +
                              "^-5%\r\n");
@@ -195,10 +197,14 @@ TEST(CourseReadingTest, BadFilesAreReportedAndSkipped) {
   EXPECT_TRUE(HasProblem(r, "words.tracking", "nothing in it decodes"));
   EXPECT_TRUE(HasProblem(r, "undecodable.tracking", "no account"));
   EXPECT_TRUE(HasProblem(r, "noaccount.tracking", "no account"));
+#if !defined(_WIN32)
   EXPECT_TRUE(HasProblem(r, "con.tracking", "not a valid file name"));
   EXPECT_TRUE(HasProblem(r, "a:b.tracking", "not a valid file name"));
-  EXPECT_TRUE(HasProblem(r, "partly.tracking", "1 value(s) do not decode"));
   EXPECT_EQ(r.problems.size(), 8u);
+#else
+  EXPECT_EQ(r.problems.size(), 6u);
+#endif
+  EXPECT_TRUE(HasProblem(r, "partly.tracking", "1 value(s) do not decode"));
 }
 
 TEST(CourseReadingTest, FolderWithoutSettingsCopyIsReportedAndOthersGoOn) {

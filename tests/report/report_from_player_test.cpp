@@ -1,7 +1,6 @@
 // Reports on data folders that the player itself wrote: the sample course
 // run by the scenario runner.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "report/course_reading.h"
 #include "report/report_text.h"
 #include "scenario/scenario_runner.h"
+#include "support/host_files.h"
 
 namespace mirvane::report {
 namespace {
@@ -22,13 +22,12 @@ class ReportFromPlayerTest : public ::testing::Test {
   std::string data;
 
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / "mirvane-report-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    folder = test::NewTempFolder("mirvane-report-");
     course = folder + "/course";
-    data = folder + "/data/";
     std::filesystem::copy(MIRVANE_SOURCE_DIR "/examples/course", course,
                           std::filesystem::copy_options::recursive);
-    std::filesystem::create_directory(data);
+    std::filesystem::create_directory(folder + "/data");
+    data = HeadlessPlatform::HostFolderText(folder + "/data");
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 

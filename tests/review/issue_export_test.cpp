@@ -1,7 +1,9 @@
 #include "review/issue_export.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -81,8 +83,13 @@ struct ToolRun {
   std::string output;  // standard output and standard error
 };
 
+// The Linux tools xmllint and xsltproc read what the program wrote; a Windows
+// build, which cannot run them, says so.
 ToolRun RunTool(const std::string& command) {
   ToolRun run;
+#if defined(_WIN32)
+  run.output = "no " + command.substr(0, command.find(' ')) + " on Windows";
+#else
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
@@ -91,8 +98,15 @@ ToolRun RunTool(const std::string& command) {
   }
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   return run;
 }
+
+#if defined(_WIN32)
+constexpr const char* kLinuxToolsOnly =
+    "xmllint and xsltproc run on the Linux build; the report's bytes are the Linux ones "
+    "(the scenarios compared under wine)";
+#endif
 
 // The text a browser shows for an HTML page: the tags dropped and the
 // character references a style sheet's output holds resolved.
@@ -420,6 +434,9 @@ TEST(IssueExportTest, AStyleSheetThatCannotBeWrittenDoesNotStopTheReport) {
 }
 
 TEST(IssueExportTest, MarkupInCommentsIdsAndCourseCodeGivesAWellFormedReport) {
+#if defined(_WIN32)
+  GTEST_SKIP() << kLinuxToolsOnly;
+#endif
   ReviewedCourse course;
   course.t.app.CourseCode = "R&D \"<2009>\" \xE4\xB8\xAD";
   course.Comment("o\"hara&<co>_1-2-3.raw", "<b>bold</b> & more\\| \"quoted\"\r\n");
@@ -442,6 +459,9 @@ TEST(IssueExportTest, MarkupInCommentsIdsAndCourseCodeGivesAWellFormedReport) {
 }
 
 TEST(IssueExportTest, StyleSheetRendersTheReportAsATable) {
+#if defined(_WIN32)
+  GTEST_SKIP() << kLinuxToolsOnly;
+#endif
   ReviewedCourse course;
   // ana's comment holds characters outside Windows-1252, so the review window
   // stored it as UTF-8.

@@ -1,10 +1,9 @@
 #include "review/screen_page.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "support/headless_app.h"
+#include "support/host_files.h"
 
 namespace mirvane {
 namespace {
@@ -66,8 +65,7 @@ class ScreenPageTest : public ::testing::Test {
     ASSERT_EQ(t.host.files().WriteFile(files.content_file, bytes), FileStatus::Ok);
   }
   void SetTime(const std::string& path, std::int64_t seconds) {
-    struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, t.host.HostPath(path).c_str(), times, 0), 0);
+    ASSERT_TRUE(test::SetModifiedTime(t.host.HostPath(path), seconds));
   }
   std::string Prepare(bool* notice = nullptr) {
     bool n = false;
@@ -131,7 +129,8 @@ TEST_F(ScreenPageTest, MissingPiecesGiveAPageThatSaysWhich) {
   bool notice = false;
   std::string page = Prepare(&notice);
   EXPECT_TRUE(notice);
-  EXPECT_NE(page.find("obj2/intro.xml"), std::string::npos) << page;
+  // The file as the host names it.
+  EXPECT_NE(page.find(t.host.files().DisplayPath(files.content_file)), std::string::npos) << page;
   EXPECT_NE(page.find("is missing or cannot be read"), std::string::npos) << page;
 
   PutContent("<LPOINT><MEDIA></MEDIA></LPOINT>");

@@ -1,11 +1,13 @@
 #include "scenario/scenario_runner.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/headless_platform.h"
+#include "support/host_files.h"
 
 namespace mirvane {
 namespace {
@@ -17,8 +19,7 @@ class ScenarioTest : public ::testing::Test {
   std::string folder;
 
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / "mirvane-course-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    folder = test::NewTempFolder("mirvane-course-");
     std::filesystem::create_directory(folder + "/data");
     Settings("showlogin=false\r\ntotallpaths=1\r\ntotallobjects1=2\r\n");
   }
@@ -26,7 +27,8 @@ class ScenarioTest : public ::testing::Test {
 
   void Settings(const std::string& extra) {
     std::ofstream(folder + "/mirvane.ini", std::ios::binary)
-        << "coursecode=DEMO\r\ndatapath=" << folder << "/data/\r\n" << extra;
+        << "coursecode=DEMO\r\ndatapath=" << HeadlessPlatform::HostFolderText(folder + "/data")
+        << "\r\n" << extra;
   }
 
   int Run(const std::string& scenario, std::string& output) {
@@ -162,7 +164,7 @@ TEST_F(ScenarioTest, AReviewRoundEndsInTheIssueReport) {
   const std::string data = folder + "/data/DEMO.coursedata/";
   std::string report;
   for (const auto& entry : std::filesystem::directory_iterator(data + "issues")) {
-    if (entry.path().extension() == ".xml") report = entry.path();
+    if (entry.path().extension() == ".xml") report = entry.path().string();
   }
   ASSERT_FALSE(report.empty()) << "no issue report";
   std::ifstream in(report, std::ios::binary);

@@ -2,10 +2,6 @@
 // learners' players do on a data folder shared over the network: every change
 // of each is kept.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,37 +11,19 @@
 #include "session/app.h"
 #include "session/learner_record.h"
 #include "startup/startup.h"
+#include "support/host_files.h"
 
 namespace mirvane {
 namespace {
 
-// The scenario program built beside this test program.
-std::string ScenarioProgram() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mirvane-scenario")
-      .string();
-}
-
-// Starts the scenario program on `course` with `scenario`, its transcript
-// thrown away; returns its process id.
-pid_t StartRunner(const std::string& course, const std::string& scenario) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    const std::string program = ScenarioProgram();
-    ::execl(program.c_str(), program.c_str(), course.c_str(), scenario.c_str(), nullptr);
-    ::_exit(127);
-  }
-  return child;
-}
-
 TEST(TwoRunnersTest, EveryChangeOfTwoProgramsWritingOneRecordAtOnceIsKept) {
-  ASSERT_TRUE(std::filesystem::exists(ScenarioProgram())) << ScenarioProgram();
-  std::string folder = std::filesystem::temp_directory_path() / "mirvane-two-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string program = test::ProgramBesideTests("mirvane-scenario");
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  const std::string folder = test::NewTempFolder("mirvane-two-");
   std::filesystem::create_directory(folder + "/data");
+  const std::string data = HeadlessPlatform::HostFolderText(folder + "/data");
   std::ofstream(folder + "/mirvane.ini", std::ios::binary)
-      << "coursecode=DEMO\r\ndatapath=" << folder << "/data/\r\nshowlogin=false\r\n";
+      << "coursecode=DEMO\r\ndatapath=" << data << "\r\nshowlogin=false\r\n";
 
   // Each runner begins a screen in 400 learning objects of its own lesson
   // path: 400 status keys each, every one a read, change and write of the
@@ -59,17 +37,16 @@ TEST(TwoRunnersTest, EveryChangeOfTwoProgramsWritingOneRecordAtOnceIsKept) {
                << "navigate frmMain.wbContent javascript:lpoint_begin('0');\n";
     }
   }
-  pid_t first = StartRunner(folder, folder + "/runner1.txt");
-  pid_t second = StartRunner(folder, folder + "/runner2.txt");
-  for (pid_t runner : {first, second}) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(runner, &status, 0), runner);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  {
+    test::ChildProgram first(program, {folder, folder + "/runner1.txt"});
+    test::ChildProgram second(program, {folder, folder + "/runner2.txt"});
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
   }
 
-  HeadlessPlatform host("/", true, false);
+  HeadlessPlatform host(HeadlessPlatform::HostFolderText(folder), true, false);
   App app(host.platform());
-  app.DataFolder = folder + "/data/DEMO.coursedata/";
+  app.DataFolder = data + "DEMO.coursedata\\";
   app.CurrentUser = kAnonymousUser;
   RecordSnapshot record(app);
   int kept = 0;

@@ -96,6 +96,10 @@ TEST_F(StartupTest, DataPathIsCreatedOneLevelAndReportViewerFilesAreCopied) {
 // On POSIX the viewer's program carries no ".exe", as the player resolves
 // program names; it is placed under its own name and stays a program.
 TEST_F(StartupTest, AReportViewerWithoutExeIsPlacedAsAProgram) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows knows a program by its name's extension; files carry no "
+                  "permission to run";
+#endif
   t.WriteSettings("coursecode=ABC\r\ndatapath=D:\\data\\\r\n");
   PutFile("C:\\Courses\\ABC\\brevant", "#!/bin/sh\n");
   std::filesystem::permissions(t.host.HostPath("C:\\Courses\\ABC\\brevant"),

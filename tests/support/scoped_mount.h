@@ -7,6 +7,31 @@
 // whatever a failing test leaves mounted goes when the process ends.
 #pragma once
 
+#include <string>
+
+#if defined(_WIN32)
+
+namespace mirvane::test {
+
+// Windows mounts no small file system over a folder, and a folder whose
+// attributes say read-only still takes new files: nothing is mounted there.
+class ScopedTmpfs {
+ public:
+  ScopedTmpfs(std::string, int) {}
+  bool mounted() const { return false; }
+  const std::string& why() const { return why_; }
+  bool RemountReadOnly() { return false; }
+  std::string Fill(const std::string& = "filler") { return {}; }
+
+ private:
+  std::string why_ = "Windows has no small file system to mount over a folder "
+                     "(a full disk and a read-only folder are tested on POSIX hosts)";
+};
+
+}  // namespace mirvane::test
+
+#else
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -14,7 +39,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 namespace mirvane::test {
 
@@ -82,3 +106,5 @@ class ScopedTmpfs {
 };
 
 }  // namespace mirvane::test
+
+#endif
