@@ -45,3 +45,23 @@ function(mirvane_add_unit_tests target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# For Windows: the scenario runner under wine against the Linux one of the
+# debug build (MIRVANE_NATIVE_SCENARIO): the sample course and a scenario of
+# every part of the program give the same transcript and the same files
+# (tests/scenario/compare_hosts.py). Skipped without the Linux runner.
+function(mirvane_add_host_comparison)
+  if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    return()
+  endif()
+  set(MIRVANE_NATIVE_SCENARIO ${CMAKE_SOURCE_DIR}/build/debug/mirvane-scenario
+      CACHE FILEPATH "The Linux scenario runner the Windows one is compared with")
+  set(src ${CMAKE_SOURCE_DIR})
+  file(GLOB scenarios CONFIGURE_DEPENDS ${src}/tests/scenario/hosts/*.txt)
+  add_test(NAME scenarios_same_on_windows_and_linux
+           COMMAND python3 ${src}/tests/scenario/compare_hosts.py ${MIRVANE_NATIVE_SCENARIO}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:mirvane-scenario> --
+                   ${src}/examples/course ${src}/examples/scenarios/sample-course.txt
+                   ${src}/examples/course ${src}/examples/scenarios/bookmark.txt ${scenarios})
+  set_tests_properties(scenarios_same_on_windows_and_linux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endfunction()

@@ -147,7 +147,8 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     split = argv.index("--")
-    linux, wine_run, items = argv[1], argv[2:split], argv[split + 1:]
+    linux, wine_run, items = os.path.abspath(argv[1]), argv[2:split], argv[split + 1:]
+    wine_run = [os.path.abspath(a) if os.path.exists(a) else a for a in wine_run]
     # cmake/wine-run.sh WINE PREFIX PROGRAM, or wine itself with WINEPREFIX set.
     if os.path.basename(wine_run[0]) == "wine-run.sh" and len(wine_run) > 3:
         prefix = os.path.abspath(wine_run[2])
