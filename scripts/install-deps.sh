@@ -21,6 +21,10 @@ packages=(
   # a read-only bind mount)
   dpkg-dev librsvg2-bin lintian appstream desktop-file-utils shared-mime-info man-db
   imagemagick inotify-tools util-linux mount
+  # the Windows build (preset "mingw", docs/windows.md): the cross compiler
+  # with POSIX threads, and wine's 64-bit half, which runs the programs and
+  # their tests without the 32-bit one (no i386 packages needed)
+  g++-mingw-w64-x86-64-posix wine64
   "$@")
 # Node.js and npm install the Flash emulator the player ships
 # (scripts/install-flash.sh); a Node.js from elsewhere that brings npm serves.

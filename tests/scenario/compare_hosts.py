@@ -62,11 +62,17 @@ def prepared_course(scenario, work):
 
 
 def run(command, course, scenario):
-    result = subprocess.run(command + ["--keep-drives", course, scenario],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd="/")
-    out = result.stdout.decode("utf-8", errors="surrogateescape")
+    # Into files, not pipes: wine's helper programs inherit the output and
+    # stay a few seconds after the program, and a pipe would wait for them.
+    with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+        status = subprocess.run(command + ["--keep-drives", course, scenario],
+                                stdout=out_file, stderr=err_file, cwd="/").returncode
+        out_file.seek(0)
+        err_file.seek(0)
+        out = out_file.read().decode("utf-8", errors="surrogateescape")
+        err = err_file.read()
     m = re.match(r"drives folder: (.*)\n", out)
-    return result.returncode, out, (m.group(1) if m else None), result.stderr
+    return status, out, (m.group(1) if m else None), err
 
 
 def wine_to_unix(path, prefix):
