@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/text.h"
+#include "platform/utf16.h"
 
 namespace mirvane {
 
@@ -18,10 +19,18 @@ std::string ResolveProgramPath(std::string_view path,
 }
 
 std::string PathFromArgument(std::string_view argument) {
+#if defined(_WIN32)
+  // "\\server\share\..." and "\\?\C:\..." are absolute as they stand, and
+  // the standard library's normal form would break the latter.
+  if (argument.size() > 2 && (argument[0] == '\\' || argument[0] == '/') &&
+      (argument[1] == '\\' || argument[1] == '/')) {
+    return std::string(argument);
+  }
+#endif
   std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(argument), error);
-  if (error) path = std::filesystem::path(argument);
-  return path.lexically_normal().string();
+  std::filesystem::path path = std::filesystem::absolute(PathFromUtf8(argument), error);
+  if (error) path = PathFromUtf8(argument);
+  return Utf8FromPath(path.lexically_normal());
 }
 
 std::string PathFromArgument(std::string_view argument, std::string_view working_folder) {

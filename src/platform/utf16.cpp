@@ -37,6 +37,11 @@ std::string Utf8FromUtf16(std::u16string_view text) {
 }
 
 std::filesystem::path PathFromUtf8(std::string_view text) {
+#if defined(_WIN32)
+  // The standard library reads "\\?\C:\x" as a root "\\?" and a name "C:":
+  // the same path without its "\\?\".
+  if (text.size() >= 6 && text.starts_with("\\\\?\\") && text[5] == ':') text.remove_prefix(4);
+#endif
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 

@@ -20,7 +20,9 @@ std::u16string Utf16FromUtf8(std::string_view text);
 std::string Utf8FromUtf16(std::u16string_view text);
 
 // A host path of the standard library from a UTF-8 text and back, on every
-// host: on Windows a narrow path text would go through the ANSI code page.
+// host: on Windows a narrow path text would go through the ANSI code page
+// (and a "\\?\" before a drive letter is left out, which the standard
+// library does not read).
 std::filesystem::path PathFromUtf8(std::string_view text);
 std::string Utf8FromPath(const std::filesystem::path& path);
 

@@ -256,10 +256,11 @@ FileStatus HostFileSystem::DeleteFile(std::string_view path) {
   return StatusFromError(::GetLastError());
 }
 
-std::vector<std::string> HostFileSystem::ListFiles(std::string_view folder, std::string_view pattern) {
+namespace {
+
+// Names of the files (or the folders) in a host folder that match `pattern`.
+std::vector<std::string> ListEntries(const std::string& host, std::string_view pattern, bool folders) {
   std::vector<std::string> names;
-  if (!Usable(folder) || !Usable(pattern)) return names;
-  const std::string host = ResolveExisting(folder);
   if (NamesDevice(host)) return names;
   // Every entry, matched here: the system's own patterns also match the
   // short 8.3 names, so "*.raw" would find "x.rawdata".
@@ -268,13 +269,27 @@ std::vector<std::string> HostFileSystem::ListFiles(std::string_view folder, std:
                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folders) continue;
     std::string name = Utf8FromWide(entry.cFileName);
+    if (name == "." || name == "..") continue;
     if (WildcardMatch(pattern, name)) names.push_back(std::move(name));
   } while (::FindNextFileW(find, &entry));
   ::FindClose(find);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> HostFileSystem::ListFiles(std::string_view folder, std::string_view pattern) {
+  if (!Usable(folder) || !Usable(pattern)) return {};
+  return ListEntries(ResolveExisting(folder), pattern, false);
+}
+
+std::vector<std::string> HostFileSystem::ListFolders(std::string_view folder,
+                                                     std::string_view pattern) {
+  if (!Usable(folder) || !Usable(pattern)) return {};
+  return ListEntries(ResolveExisting(folder), pattern, true);
 }
 
 std::optional<std::int64_t> HostFileSystem::LastModified(std::string_view path) {

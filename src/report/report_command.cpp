@@ -13,6 +13,7 @@
 #include "platform/installation.h"
 #include "platform/program_path.h"
 #include "platform/text.h"
+#include "platform/utf16.h"
 #include "report/course_folders.h"
 #include "report/date_reading.h"
 #include "report/report_writers.h"
@@ -107,14 +108,25 @@ std::string MadeText(const Platform& platform) { return IsoText(platform.clock.N
 
 namespace {
 
-// True when `file` would lie inside one of the data folders.
+// True when `file` would lie inside one of the data folders. On Windows the
+// separator is "\\" and names compare without regard to case.
 bool InsideDataFolder(const std::string& file, const std::vector<std::string>& folders) {
+  namespace fs = std::filesystem;
+  auto text = [](const fs::path& path) {
+    std::string t = Utf8FromPath(path);
+#if defined(_WIN32)
+    t = LCase(t);
+#endif
+    return t;
+  };
   std::error_code error;
-  const std::string target =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(file, error), error).string();
+  const std::string target = text(fs::weakly_canonical(fs::absolute(PathFromUtf8(file), error), error));
   for (const std::string& folder : folders) {
-    std::string f = std::filesystem::weakly_canonical(folder, error).string();
-    if (!f.empty() && f.back() != '/') f += '/';
+    std::string f = text(fs::weakly_canonical(PathFromUtf8(folder), error));
+    if (f.empty()) continue;  // not a folder here: nothing lies inside it
+    if (f.back() != '/' && f.back() != static_cast<char>(fs::path::preferred_separator)) {
+      f += static_cast<char>(fs::path::preferred_separator);
+    }
     if (target.starts_with(f)) return true;
   }
   return false;
@@ -132,7 +144,7 @@ bool WriteOutput(const std::string& file, const std::vector<std::string>& folder
         << " lies inside a data folder, which the report never writes to\n";
     return false;
   }
-  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  std::ofstream stream(PathFromUtf8(file), std::ios::binary | std::ios::trunc);
   if (stream) write(stream);
   stream.close();
   if (!stream) {

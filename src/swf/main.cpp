@@ -6,6 +6,7 @@
 // src/swf/README.md. The output is written to a temporary file beside it and
 // renamed, so a failed run leaves no half-written movie.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+  // Over an existing movie too (the C library's rename does not replace a file on Windows).
+  std::error_code renamed;
+  std::filesystem::rename(temporary, output, renamed);
+  if (renamed) {
     std::remove(temporary.c_str());
     std::cerr << "mirvane-swf: cannot write " << output << "\n";
     return 1;

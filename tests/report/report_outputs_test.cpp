@@ -111,13 +111,10 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
 }
 
 TEST_F(Outputs, CommandExitStatusAndTheDataFolderIsLeftByteForByte) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the headless platform names the host's own folders on Windows by \\\\?\\ "
-                  "texts, which the report's folder search does not take; the Windows "
-                  "program is given folders as the user writes them";
-#endif
-  const std::string folder = f.host.HostPath(test::kReportCourse);
-  const std::string parent = f.host.HostPath(test::kReportDataPath);
+  // The folders as the report program is given them: host paths, which the
+  // headless platform takes as its own (on Windows written \\?\C:\...).
+  const std::string folder = HeadlessPlatform::HostFolderText(f.host.HostPath(test::kReportCourse));
+  const std::string parent = HeadlessPlatform::HostFolderText(f.host.HostPath(test::kReportDataPath));
   const std::string out_dir = f.host.root() + "/out";
   std::filesystem::create_directory(out_dir);
   const auto before = Snapshot(parent);
