@@ -9,22 +9,12 @@
 #include "formats/record_keys.h"
 #include "formats/value_encoding.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 
 namespace mirvane {
 
 namespace {
-
-bool IsReservedDeviceName(std::string_view user) {
-  // The host that courses come from reserves these names whatever follows the dot.
-  std::string base = LCase(user.substr(0, user.find('.')));
-  static constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
-  for (std::string_view name : kPlain) {
-    if (base == name) return true;
-  }
-  return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&
-         base[3] >= '1' && base[3] <= '9';
-}
 
 // The encoded form of a stored key, as items of that key begin.
 std::string EncodedKey(std::string_view key) { return EncodeValue(NormaliseRecordKey(key)); }
@@ -116,7 +106,8 @@ bool IsSafeUserId(std::string_view user) {
         break;
     }
   }
-  return !IsReservedDeviceName(user);
+  // The host that courses come from keeps these names for devices.
+  return !IsDeviceName(user);
 }
 
 std::string RecordFilePath(std::string_view data_folder, std::string_view user) {

@@ -228,11 +228,13 @@ TEST_F(RecordFileTest, ASnapshotFailsAsReadRecordDoes) {
 }
 
 TEST(UserIdTest, OnlyIdsThatStayInsideTheTrackingFolderAreSafe) {
-  for (const char* good : {"jdoe", "ana", "00123", "ana maría", "josé.pérez", "a b ", "中文"}) {
+  for (const char* good : {"jdoe", "ana", "00123", "ana maría", "josé.pérez", "a b ", "中文", "console",
+                           "com10", "lpt"}) {
     EXPECT_TRUE(IsSafeUserId(good)) << good;
   }
   for (const char* bad : {"", "..", "..\\x", "a/b", "a\\b", "c:x", "a..b", "tab\there", "nl\n",
-                          "a*", "a?", "a\"b", "<a>", "a|b", "con", "NUL", "com1", "lpt9.x"}) {
+                          "a*", "a?", "a\"b", "<a>", "a|b", "con", "NUL", "com1", "lpt9.x",
+                          "conin$", "CONOUT$", "con .x", "aux  ", "com\u00b9"}) {
     EXPECT_FALSE(IsSafeUserId(bad)) << bad;
   }
   EXPECT_FALSE(IsSafeUserId(std::string(250, 'a')));
