@@ -6,8 +6,13 @@ namespace mirvane::report {
 
 namespace {
 
+// The separator the folder text is written with: "\\" in a Windows path.
+char SeparatorOf(const std::string& folder) {
+  return folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos ? '\\' : '/';
+}
+
 std::string WithSeparator(std::string folder) {
-  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += SeparatorOf(folder);
   return folder;
 }
 
@@ -19,7 +24,7 @@ std::vector<std::string> FindCourseFolders(FileSystem& files, const std::string&
   if (IsCourseDataFolder(files, f)) return {f};
   std::vector<std::string> found;
   for (const std::string& name : files.ListFolders(f, "*" + std::string(kCourseDataExtension))) {
-    found.push_back(f + name + '/');
+    found.push_back(f + name + SeparatorOf(f));
   }
   return found;
 }
