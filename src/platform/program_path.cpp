@@ -34,9 +34,7 @@ std::string PathFromArgument(std::string_view argument) {
 }
 
 std::string PathFromArgument(std::string_view argument, std::string_view working_folder) {
-  return (std::filesystem::path(working_folder) / std::filesystem::path(argument))
-      .lexically_normal()
-      .string();
+  return Utf8FromPath((PathFromUtf8(working_folder) / PathFromUtf8(argument)).lexically_normal());
 }
 
 }  // namespace mirvane

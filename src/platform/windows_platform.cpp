@@ -128,6 +128,11 @@ class WindowsProcesses : public Processes {
     return StartProgramDetached(Resolve(path), {}, window);
   }
 
+  bool StartPlayer(std::string_view course_folder, ProgramWindow window) override {
+    const std::string player = RunningProgramPath();
+    return !player.empty() && StartProgramDetached(player, {std::string(course_folder)}, window);
+  }
+
   // The user's own web browser, through the shell's handler of the scheme.
   bool OpenWebAddress(std::string_view address) override {
     if (!IsWebAddress(address)) return false;

@@ -8,6 +8,15 @@ namespace mirvane {
 
 namespace {
 
+// The host's own separator, which its paths given on the command line hold.
+#if defined(_WIN32)
+constexpr bool kBackslashSeparates = true;
+constexpr char kHostSeparator = '\\';
+#else
+constexpr bool kBackslashSeparates = false;
+constexpr char kHostSeparator = '/';
+#endif
+
 PlayerCommandLine Refuse(std::string problem) {
   PlayerCommandLine c;
   c.action = PlayerCommandLine::Action::Refuse;
@@ -45,17 +54,17 @@ PlayerCommandLine ReadPlayerCommandLine(const std::vector<std::string>& args, Fi
   if (operands.size() > 1) return Refuse("only one course folder can be given");
   const std::string& given = operands[0];
   if (given.empty()) return Refuse("the course folder is an empty text");
-  // The program's path texts take "\" for a folder separator, and reach no
-  // file through a control character.
-  if (given.find('\\') != std::string::npos || !IsSafePathText(given)) {
+  // The program's path texts take "\" for a folder separator (on POSIX a
+  // name may hold one), and reach no file through a control character.
+  if ((!kBackslashSeparates && given.find('\\') != std::string::npos) || !IsSafePathText(given)) {
     return Refuse("the path \"" + given +
                   "\" holds a backslash or a control character, which a course folder's path "
                   "cannot hold");
   }
   std::string path = PathFromArgument(given, working_folder);
-  while (path.size() > 1 && path.ends_with('/')) path.pop_back();
+  while (path.size() > 1 && (path.ends_with('/') || path.ends_with('\\'))) path.pop_back();
   if (!files.FolderExists(path)) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of("/\\");
     const std::string name = path.substr(slash + 1);
     if (LCase(name) == kSettingsFileName) {
       path = path.substr(0, slash);  // the course's settings file: its folder
@@ -64,7 +73,8 @@ PlayerCommandLine ReadPlayerCommandLine(const std::vector<std::string>& args, Fi
                     kSettingsFileName);
     }
   }
-  c.course_folder = path.ends_with('/') ? path : path + "/";
+  if (!path.ends_with('/') && !path.ends_with('\\')) path += kHostSeparator;
+  c.course_folder = path;
   return c;
 }
 

@@ -1,10 +1,11 @@
 #include "platform/installation.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+
+#include "support/host_files.h"
 
 namespace mirvane {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 // folder, a course installation) the program keeps what it brings beside
 // itself.
 TEST(InstallationTest, AProgramInBinBesideShareMirvaneIsInstalled) {
-  std::string root = std::filesystem::temp_directory_path() / "mirvane-install-XXXXXX";
-  ASSERT_NE(::mkdtemp(root.data()), nullptr);
+  const std::string root = test::NewTempFolder("mirvane-install-");
   std::filesystem::create_directories(root + "/usr/bin");
   std::filesystem::create_directories(root + "/usr/share/mirvane");
   std::filesystem::create_directories(root + "/opt/bin");  // no share/mirvane beside it

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "report/report_command.h"
 #include "startup/startup.h"
+
+#include "support/host_files.h"
 
 namespace mirvane::report {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 // the data folders; the installed one lies in the system's program folder and
 // stands where start-up places the viewer for a course without a data path.
 TEST(ViewerFolderTest, TheInstalledViewerStandsInTheDefaultDataPath) {
-  std::string root = std::filesystem::temp_directory_path() / "mirvane-viewer-XXXXXX";
-  ASSERT_NE(::mkdtemp(root.data()), nullptr);
+  const std::string root = test::NewTempFolder("mirvane-viewer-");
   std::filesystem::create_directories(root + "/usr/bin");
   std::filesystem::create_directories(root + "/usr/share/mirvane");
   std::filesystem::create_directories(root + "/e-Learning");

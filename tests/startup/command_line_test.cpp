@@ -32,9 +32,19 @@ std::set<std::string> Tree(const std::string& folder) {
 TEST(PlayerCommandLineTest, FindsTheCourseFolder) {
   HeadlessPlatform host;
   FileSystem& files = host.files();
-  std::filesystem::create_directories(host.HostPath("/media/cd/Course One"));
-  ASSERT_EQ(files.WriteFile("/media/cd/Course One/mirvane.ini", "coursecode=ONE\r\n"), FileStatus::Ok);
-  ASSERT_EQ(files.WriteFile("/media/cd/Course One/qxlaunch.htm", "<html>"), FileStatus::Ok);
+  // A host path of the system the program runs on, and the folder the course
+  // folder comes out as (ending in the host's separator).
+#if defined(_WIN32)
+  const std::string cd = "C:\\media\\cd";
+  auto folder = [&](const std::string& name) { return cd + "\\" + name + "\\"; };
+#else
+  const std::string cd = "/media/cd";
+  auto folder = [&](const std::string& name) { return cd + "/" + name + "/"; };
+#endif
+  const std::string one = folder("Course One");
+  std::filesystem::create_directories(host.HostPath(cd + "/Course One"));
+  ASSERT_EQ(files.WriteFile(cd + "/Course One/mirvane.ini", "coursecode=ONE\r\n"), FileStatus::Ok);
+  ASSERT_EQ(files.WriteFile(cd + "/Course One/qxlaunch.htm", "<html>"), FileStatus::Ok);
   struct Case {
     std::vector<std::string> args;
     Action action;
@@ -42,32 +52,36 @@ TEST(PlayerCommandLineTest, FindsTheCourseFolder) {
   };
   const std::vector<Case> cases = {
       {{}, Action::Play, ""},  // the program's own folder
-      {{"/media/cd/Course One"}, Action::Play, "/media/cd/Course One/"},
-      {{"/media/cd/Course One/"}, Action::Play, "/media/cd/Course One/"},
-      {{"/media/cd/Course One/mirvane.ini"}, Action::Play, "/media/cd/Course One/"},
-      {{"/media/cd/Course One/MIRVANE.INI"}, Action::Play, "/media/cd/Course One/"},
-      {{"Course One"}, Action::Play, "/media/cd/Course One/"},  // from the working folder
-      {{"./Course One/../Course One//"}, Action::Play, "/media/cd/Course One/"},
-      {{"../cd/Course One/mirvane.ini"}, Action::Play, "/media/cd/Course One/"},
+      {{cd + "/Course One"}, Action::Play, one},
+      {{cd + "/Course One/"}, Action::Play, one},
+      {{cd + "/Course One/mirvane.ini"}, Action::Play, one},
+      {{cd + "/Course One/MIRVANE.INI"}, Action::Play, one},
+      {{"Course One"}, Action::Play, one},  // from the working folder
+      {{"./Course One/../Course One//"}, Action::Play, one},
+      {{"../cd/Course One/mirvane.ini"}, Action::Play, one},
       // No course there: start-up tells that its settings file is missing.
-      {{"/media/cd/missing"}, Action::Play, "/media/cd/missing/"},
-      {{"--", "-course"}, Action::Play, "/media/cd/-course/"},
+      {{cd + "/missing"}, Action::Play, folder("missing")},
+      {{"--", "-course"}, Action::Play, folder("-course")},
       {{"--choose"}, Action::Choose, ""},  // the menu entry without a course
-      {{"--choose", "/media/cd/Course One/mirvane.ini"}, Action::Play, "/media/cd/Course One/"},
+      {{"--choose", cd + "/Course One/mirvane.ini"}, Action::Play, one},
       {{"--help"}, Action::Help, ""},
-      {{"/media/cd/Course One", "-h"}, Action::Help, ""},
-      {{"/media/cd/Course One/qxlaunch.htm"}, Action::Refuse, ""},  // a file, not the settings
-      {{"/media/cd/Course One", "/media/cd"}, Action::Refuse, ""},
-      {{"--course=/media/cd"}, Action::Refuse, ""},
+      {{cd + "/Course One", "-h"}, Action::Help, ""},
+      {{cd + "/Course One/qxlaunch.htm"}, Action::Refuse, ""},  // a file, not the settings
+      {{cd + "/Course One", cd}, Action::Refuse, ""},
+      {{"--course=" + cd}, Action::Refuse, ""},
       {{""}, Action::Refuse, ""},
-      {{"/media/cd\\Course One"}, Action::Refuse, ""},  // "\" is a separator to the player
-      {{"/media/cd/Course\nOne"}, Action::Refuse, ""},
+#if defined(_WIN32)
+      {{cd + "\\Course One"}, Action::Play, one},  // Windows' own separator
+#else
+      {{cd + "\\Course One"}, Action::Refuse, ""},  // "\\" is a separator to the player
+#endif
+      {{cd + "/Course\nOne"}, Action::Refuse, ""},
   };
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.args) shown += "[" + a + "]";
     SCOPED_TRACE(shown);
-    const PlayerCommandLine command = ReadPlayerCommandLine(c.args, files, "/media/cd");
+    const PlayerCommandLine command = ReadPlayerCommandLine(c.args, files, cd);
     EXPECT_EQ(command.action, c.action);
     EXPECT_EQ(command.course_folder, c.course_folder);
     EXPECT_EQ(command.problem.empty(), c.action != Action::Refuse) << command.problem;
