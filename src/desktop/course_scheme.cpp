@@ -49,7 +49,7 @@ QUrl CourseUrlFor(const App& app, const std::string& address) {
   // drive letter ("C:") is one character before its colon.
   if (colon != std::string::npos && colon > 1) return QUrl(QString::fromStdString(address));
   const std::string path = Comparable(address);
-  for (const auto& [folder, host] : {std::pair{app.ContentFolder, "content"}, std::pair{app.DataFolder, "data"}}) {
+  for (const auto& [folder, host] : {std::pair{app.ContentFolder, kContentHost}, std::pair{app.DataFolder, kDataHost}}) {
     std::string base = Comparable(folder);
     if (!base.empty() && base.back() != '/') base += '/';
     if (base.empty() || !path.starts_with(base)) continue;
@@ -65,9 +65,9 @@ QUrl CourseUrlFor(const App& app, const std::string& address) {
 
 std::string CoursePathFor(const App& app, const QUrl& url) {
   std::string folder;
-  if (url.host() == "content") {
+  if (url.host() == kContentHost) {
     folder = app.ContentFolder;
-  } else if (url.host() == "data") {
+  } else if (url.host() == kDataHost) {
     folder = app.DataFolder;
   } else {
     return {};
@@ -103,16 +103,16 @@ bool MayRead(const App& app, FileSystem& files, const QUrl& url, const QUrl& ini
   // the content folder; the review window's pages, made from the course's
   // screens, read their own folder and the content folder.
   const QString from = initiator.isEmpty() ? QString() : initiator.scheme() + "://" + initiator.host();
-  const QString content = QString(kCourseScheme) + "://content";
-  const QString data = QString(kCourseScheme) + "://data";
+  const QString content = QString("%1://%2").arg(kCourseScheme, kContentHost);
+  const QString data = QString("%1://%2").arg(kCourseScheme, kDataHost);
   const bool program = initiator.isEmpty();
-  if (url.host() == "content") {
+  if (url.host() == kContentHost) {
     if (!program && from != content && from != data) return false;
     // A data folder placed inside the content folder stays the learners' own.
     if (!app.DataFolder.empty() && files.LiesWithin(app.DataFolder, path)) return false;
     return files.LiesWithin(app.ContentFolder, path);
   }
-  if (url.host() == "data") {
+  if (url.host() == kDataHost) {
     if (!program && from != data) return false;
     // Only the review window's pages (a screen page beside the folders, the
     // review files): never the learners' records, their comments, the
@@ -130,7 +130,7 @@ void CourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   // The emulator's files come from the installation, on a host of their own.
   if (job->requestUrl().host() == kFlashHost) return ServeFlashEmulator(job);
   const QUrl url = job->requestUrl();
-  if (url.host() == "dropped") {
+  if (url.host() == kDroppedHost) {
     // A navigation the player cancelled after it had begun: aborted, the
     // frame keeps what it shows.
     job->fail(QWebEngineUrlRequestJob::RequestAborted);

@@ -11,11 +11,10 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <string>
 
+#include "desktop/page_constants.h"
 #include "session/app.h"
 
 namespace mirvane {
-
-inline constexpr const char* kCourseScheme = "mirvane";
 
 // Registers the scheme; must run before the application object exists.
 void RegisterCourseScheme();

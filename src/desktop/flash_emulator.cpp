@@ -11,15 +11,11 @@
 
 #include "platform/installation.h"
 
+#include "desktop/page_constants.h"
+
 namespace mirvane {
 
 namespace {
-
-QByteArray ReadResource(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 QByteArray MimeTypeOf(const QString& name) {
   if (name.endsWith(".js")) return "text/javascript";
@@ -41,7 +37,7 @@ bool FlashEmulatorInstalled() { return QFileInfo::exists(FlashEmulatorFolder() +
 
 void ServeFlashEmulator(QWebEngineUrlRequestJob* job) {
   // Only the program's own pages load it; they are all of its scheme.
-  if (job->initiator().isValid() && job->initiator().scheme() != "mirvane") {
+  if (job->initiator().isValid() && job->initiator().scheme() != kCourseScheme) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
@@ -90,11 +86,6 @@ void AddFlashEngineSwitches() {
     flags += (flags.isEmpty() ? "" : " ") + QString("--disable-features=") + feature;
   }
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toUtf8());
-}
-
-QString FlashPageScript() {
-  return QString::fromUtf8(ReadResource(":/js/fetch_route.js") + "\n" +
-                           ReadResource(":/js/flash_glue.js"));
 }
 
 }  // namespace mirvane

@@ -15,8 +15,6 @@ class QWebEngineUrlRequestJob;
 
 namespace mirvane {
 
-inline constexpr const char* kFlashHost = "flash";
-
 // The folder the emulator's files are read from: "ruffle" in the installed
 // program's data folder, else "ruffle" beside the program.
 QString FlashEmulatorFolder();
@@ -40,9 +38,5 @@ QByteArray PatchEmulatorScript(const QByteArray& script);
 // movie's first frame sooner, its page smaller). A --disable-features list
 // already there gets the feature added to it, since the engine reads only one.
 void AddFlashEngineSwitches();
-
-// The script put into every frame when the emulator is installed: the fetch
-// route for the course scheme and the Flash glue (js/*.js).
-QString FlashPageScript();
 
 }  // namespace mirvane

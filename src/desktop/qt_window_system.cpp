@@ -9,48 +9,17 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
 
 #include "desktop/course_scheme.h"
-#include "desktop/flash_emulator.h"
 #include "desktop/form_widget.h"
+#include "desktop/page_scripts.h"
 #include "desktop/web_browser.h"
 
 namespace mirvane {
 
 QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent), trim_(new MemoryTrim(this)) {
   profile_ = new QWebEngineProfile(this);  // off the record: nothing of a run is kept
-  // The page scripts run in every frame as its document is made, before the
-  // page's own scripts, in the page's world (they stand in for its globals).
-  auto insert = [this](const char* name, const QString& source) {
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    profile_->scripts()->insert(script);
-  };
-  insert("mirvane-bridge", BridgeScript());
-  // Without the emulator's files pages show their movies' fallback content.
-  if (FlashEmulatorInstalled()) insert("mirvane-flash", FlashPageScript());
-  QWebEngineSettings* settings = profile_->settings();
-  settings->setDefaultTextEncoding("windows-1252");
-  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-  // The course's frames script each other (the engine counts the program's
-  // scheme as local). What course pages may read is decided by the scheme
-  // handler and the pages' request gate (web_browser.h): never the
-  // computer's files.
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  // Outside pages load in the course's frames; cross-origin rules still hold
-  // for what a course page reads of them.
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-  settings->setAttribute(QWebEngineSettings::ShowScrollBars, true);
-  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  // Movies start, with their sound, without a click.
-  settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  SetUpCourseProfile(profile_);
 }
 
 QtWindowSystem::~QtWindowSystem() {

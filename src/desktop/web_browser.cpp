@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <algorithm>
-#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -10,13 +9,13 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 
+#include "desktop/browser_trace.h"
 #include "desktop/course_scheme.h"
+#include "desktop/page_constants.h"
 
 namespace mirvane {
 
 namespace {
-
-constexpr char kMark[] = "\x01mirvane:";
 
 QString JsString(const std::string& text) {
   QString s = QString::fromStdString(text);
@@ -41,27 +40,26 @@ QString JsString(const std::string& text) {
   return out + "\"";
 }
 
-// MIRVANE_TRACE_BROWSER=1 prints every address the pages open, for course authors.
-void Trace(const char* what, const std::string& address) {
-  static const bool on = qEnvironmentVariableIsSet("MIRVANE_TRACE_BROWSER");
-  if (on) qInfo("%s %s", what, address.c_str());
-}
+void Trace(const char* what, const std::string& text) { TraceBrowser(what, text); }
+
+QString CourseOrigin(const char* host) { return QString("%1://%2").arg(kCourseScheme, host); }
 
 // A script that runs `body` with `d` bound to the document of `w` only when
 // that document is the course's own: nothing of the learner is ever written
 // into outside content.
 QString InCourseDocument(const QString& w, const QString& body) {
-  return QString("(function(){try{var w=%1;if(!w)return;var o=w.location.origin;"
-                 "if(o!=='mirvane://content'&&o!=='mirvane://data')return;var d=w.document;%2}"
-                 "catch(e){}})();")
-      .arg(w, body);
+  // Reading the origin of a document of another origin throws: it is no
+  // document of the course, and nothing is written.
+  return QString("(function(){var w=%1;if(!w)return;var o;try{o=w.location.origin;}catch(e){return;}"
+                 "if(o!=='%3'&&o!=='%4')return;var d=w.document;%2})();")
+      .arg(w, body, CourseOrigin(kContentHost), CourseOrigin(kDataHost));
 }
 
 }  // namespace
 
 bool IsCourseOrigin(const QUrl& origin) {
   return origin.scheme() == kCourseScheme &&
-         (origin.host() == "content" || origin.host() == "data");
+         (origin.host() == kContentHost || origin.host() == kDataHost);
 }
 
 bool IsOutsideAddress(const QUrl& url) {
@@ -70,16 +68,7 @@ bool IsOutsideAddress(const QUrl& url) {
          scheme == "wss" || scheme == "mailto";
 }
 
-QUrl DroppedNavigationUrl() { return QUrl(QString(kCourseScheme) + "://dropped/"); }
-
-const QString& BridgeScript() {
-  static const QString script = [] {
-    QFile file(":/js/bridge.js");
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-  }();
-  return script;
-}
+QUrl DroppedNavigationUrl() { return QUrl(CourseOrigin(kDroppedHost) + "/"); }
 
 CoursePage::CoursePage(QWebEngineProfile* profile, QObject* parent, WebBrowser& owner, bool popup)
     : QWebEnginePage(profile, parent), owner_(&owner), popup_(popup) {
@@ -111,7 +100,7 @@ bool CoursePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool i
 
 bool CoursePage::javaScriptPrompt(const QUrl& origin, const QString& message,
                                   const QString& default_value, QString* result) {
-  const QString mark(kMark);
+  const QString mark(kPromptMark);
   if (!message.startsWith(mark)) {
     return QWebEnginePage::javaScriptPrompt(origin, message, default_value, result);
   }
@@ -123,13 +112,16 @@ bool CoursePage::javaScriptPrompt(const QUrl& origin, const QString& message,
                          .toStdString());
     return true;
   }
+  namespace m = page_message;
   const QString what = message.mid(mark.size());
-  if (what == "navigate") {
+  if (what == m::kNavigate) {
     *result = owner_->OnScriptAddress(default_value.toStdString()) ? "go" : "cancel";
-  } else if (what == "complete") {
+  } else if (what == m::kComplete) {
     owner_->OnComplete(default_value.toStdString());
-  } else if (what == "body" && !popup_) {
+  } else if (what == m::kBody && !popup_) {
     owner_->OnBody(default_value.toStdString());
+  } else if (what == m::kUnsupported || what == m::kFailure || what == m::kPageError) {
+    Trace(what.toUtf8().constData(), default_value.toStdString());
   }
   return true;
 }

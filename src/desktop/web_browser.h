@@ -151,9 +151,6 @@ class WebBrowser : public Browser {
   std::deque<Deferred> deferred_;
 };
 
-// The script put into every frame of every page at its creation (js/bridge.js).
-const QString& BridgeScript();
-
 // The address that ends a navigation without a trace: its request is
 // aborted, so the frame keeps its document and shows no error page.
 QUrl DroppedNavigationUrl();

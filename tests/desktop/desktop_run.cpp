@@ -301,6 +301,11 @@ std::vector<std::string>& BrowserTrace() {
   return trace;
 }
 
+std::vector<std::string>& PageReports() {
+  static std::vector<std::string> reports;
+  return reports;
+}
+
 DesktopRun::DesktopRun(const std::string& course, const std::vector<std::string>& settings)
     : folder_(TempFolder("course")), home_(TempFolder("home")) {
   std::filesystem::copy(std::string(MIRVANE_SOURCE_DIR) + "/" + course, folder_,
@@ -311,6 +316,7 @@ DesktopRun::DesktopRun(const std::string& course, const std::vector<std::string>
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   BrowserTrace().clear();
+  PageReports().clear();
   // The settings file: given keys replace their lines.
   std::ifstream in(folder_ + "/mirvane.ini", std::ios::binary);
   std::stringstream text;

@@ -76,6 +76,11 @@ QRect FrameGeometry(Window w);
 // or "navigate ADDRESS" (the browser's trace, which the test program turns on
 // and collects).
 std::vector<std::string>& BrowserTrace();
+// What the pages told the trace besides: "unsupported NAME PAGE" (a page used
+// what the player cannot give it), "failure WHERE: ERROR PAGE" (a page script
+// of the player failed) and "error MESSAGE SOURCE:LINE" (a page's own script
+// stopped).
+std::vector<std::string>& PageReports();
 
 class DesktopRun {
  public:

@@ -23,6 +23,11 @@ void CollectTrace(QtMsgType type, const QMessageLogContext& context, const QStri
     mirvane::test::BrowserTrace().push_back(message.toStdString());
     return;
   }
+  if (type == QtInfoMsg && (message.startsWith("unsupported ") || message.startsWith("failure ") ||
+                            message.startsWith("error "))) {
+    mirvane::test::PageReports().push_back(message.toStdString());
+    return;
+  }
   if (type == QtInfoMsg && (message.startsWith("complete ") || message.startsWith("refused "))) return;
   if (default_handler != nullptr) default_handler(type, context, message);
 }

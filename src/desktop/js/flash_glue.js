@@ -21,18 +21,11 @@
   'use strict';
   if (window.__mirvaneFlash) return;
   Object.defineProperty(window, '__mirvaneFlash', {value: true});
-  // Only the course's own documents (as for the bridge).
-  var origin;
-  try { origin = String(window.location.origin); } catch (e) { return; }
-  if (origin !== 'mirvane://content' && origin !== 'mirvane://data') return;
 
-  var BASE = 'mirvane://flash/';
-  var MARK = '\u0001mirvane:';
+  var BASE = MIRVANE.FLASH_BASE;
   var FLASH_TYPE = 'application/x-shockwave-flash';
   var FLASH_CLASSID = 'clsid:d27cdb6e-ae6d-11cf-96b8-444553540000';
   var LOADED = 2;  // the emulator's ready state once a movie has loaded
-  // Kept before any page script can replace it.
-  var ask = window.prompt.bind(window);
 
   function isMovieAddress(text) {
     return /\.swf([?#].*)?$/i.test(String(text || '').trim());
@@ -75,9 +68,7 @@
       setTimeout(function () { target.assign(text); }, 0);
       return;
     }
-    var code = m[1];
-    try { code = decodeURIComponent(code); } catch (e) {}
-    if (ask(MARK + 'navigate', 'javascript:' + code) === 'go') (0, eval)(code);
+    MIRVANE.runScriptAddress(m[1]);
   };
 
   // --- the elements' scripting methods --------------------------------------
@@ -107,7 +98,11 @@
     }
     var state = {movie: null, wanted: null, timer: 0, elements: []};
     for (var k = 0; k < keys.length; k++) states[keys[k]] = state;
-    try { Object.defineProperty(e, '__mirvaneState', {value: state}); } catch (x) {}
+    try {
+      Object.defineProperty(e, '__mirvaneState', {value: state});
+    } catch (x) {
+      MIRVANE.failed('a movie element\'s state', x);
+    }
     return state;
   }
 
@@ -135,7 +130,13 @@
     String(text || '').split('&').forEach(function (pair) {
       var eq = pair.indexOf('=');
       if (eq <= 0) return;
-      var decode = function (s) { try { return decodeURIComponent(s.replace(/\+/g, ' ')); } catch (x) { return s; } };
+      var decode = function (s) {
+        try {
+          return decodeURIComponent(s.replace(/\+/g, ' '));
+        } catch (x) {
+          return s;  // a stray "%": the value as written, as the plugin passed it
+        }
+      };
       out[decode(pair.slice(0, eq))] = decode(pair.slice(eq + 1));
     });
     return out;
@@ -161,10 +162,13 @@
       var url = state.wanted;
       if (url === null || url === state.movie) return;
       state.movie = url;
+      var failed = function (x) { MIRVANE.failed('loading the movie ' + url, x); };
       try {
         var done = player.ruffle().load({url: url, parameters: flashVarsOf(e), allowScriptAccess: true});
-        if (done && done.catch) done.catch(function () {});
-      } catch (x) {}
+        if (done && done.catch) done.catch(failed);
+      } catch (x) {
+        failed(x);
+      }
     };
     step();
   }
@@ -172,7 +176,11 @@
   function setMovie(e, value) {
     var state = stateOf(e);
     var url;
-    try { url = new URL(String(value), document.baseURI).href; } catch (x) { return; }
+    try {
+      url = new URL(String(value), document.baseURI).href;
+    } catch (x) {
+      return;  // no address: the plugin loaded nothing either
+    }
     state.wanted = url;
     if (url !== state.movie) loadWanted(e, state);
   }
@@ -188,7 +196,12 @@
   function MovieApi(e) {
     var quiet = function (f, fallback) {
       return function () {
-        try { return f.apply(null, arguments); } catch (x) { return fallback; }
+        try {
+          return f.apply(null, arguments);
+        } catch (x) {
+          MIRVANE.failed('a movie\'s scripting method', x);
+          return fallback;
+        }
       };
     };
     var player = function () { return playerOf(e); };
@@ -249,7 +262,9 @@
         };
         if (state.wanted !== null && state.wanted !== state.movie) loadWanted(e, state);
       }
-    } catch (x) {}
+    } catch (x) {
+      MIRVANE.failed('adopting a movie element', x);
+    }
   }
 
   // --- loading the emulator ---------------------------------------------------
