@@ -130,6 +130,14 @@ void CourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   // The emulator's files come from the installation, on a host of their own.
   if (job->requestUrl().host() == kFlashHost) return ServeFlashEmulator(job);
   const QUrl url = job->requestUrl();
+  if (url.host() == kDialogHost) {
+    if (open_dialog_) {
+      open_dialog_(job);
+    } else {
+      job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+    return;
+  }
   if (url.host() == kDroppedHost) {
     // A navigation the player cancelled after it had begun: aborted, the
     // frame keeps what it shows.

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
+#include <functional>
 #include <string>
 
 #include "desktop/page_constants.h"
@@ -42,11 +43,14 @@ QByteArray WithTrustedTypesPolicy(const QByteArray& html);
 
 class CourseSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
-  CourseSchemeHandler(App& app, QObject* parent) : QWebEngineUrlSchemeHandler(parent), app_(app) {}
+  // Requests for the dialog host go to `open_dialog` (modal_dialog.h).
+  CourseSchemeHandler(App& app, QObject* parent, std::function<void(QWebEngineUrlRequestJob*)> open_dialog)
+      : QWebEngineUrlSchemeHandler(parent), app_(app), open_dialog_(std::move(open_dialog)) {}
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
   App& app_;
+  std::function<void(QWebEngineUrlRequestJob*)> open_dialog_;
 };
 
 }  // namespace mirvane

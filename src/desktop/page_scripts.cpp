@@ -66,7 +66,7 @@ QString PageScript(const QStringList& files, const QString& guard,
 }
 
 QString CoursePageScript(bool with_flash) {
-  QStringList files{"bridge.js"};
+  QStringList files{"bridge.js", "compat_layer.js"};
   if (with_flash) files << "fetch_route.js" << "flash_glue.js";
   return PageScript(files, "__mirvanePage");
 }

@@ -34,7 +34,10 @@ QtWindowSystem::~QtWindowSystem() {
 
 void QtWindowSystem::Attach(App& app) {
   app_ = &app;
-  profile_->installUrlSchemeHandler(kCourseScheme, new CourseSchemeHandler(app, this));
+  dialogs_ = new ModalDialogs(app, [this]() { return FrontWindow(); }, this);
+  profile_->installUrlSchemeHandler(
+      kCourseScheme,
+      new CourseSchemeHandler(app, this, [this](QWebEngineUrlRequestJob* job) { dialogs_->Open(job); }));
   // The engine starts now, while the login screen is shown: its renderer
   // process is up when the player opens its course (the player's pages share
   // it), so the learner does not wait for it after the login.

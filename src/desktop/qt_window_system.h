@@ -13,6 +13,7 @@
 
 #include "desktop/form_widget.h"
 #include "desktop/memory_trim.h"
+#include "desktop/modal_dialog.h"
 #include "platform/window_system.h"
 #include "session/app.h"
 
@@ -59,6 +60,7 @@ class QtWindowSystem : public QObject, public WindowSystem {
 
   App* app_ = nullptr;
   QWebEngineProfile* profile_ = nullptr;
+  ModalDialogs* dialogs_ = nullptr;  // the pages' modal dialogs (showModalDialog)
   QPointer<QWebEnginePage> warm_page_;  // starts the engine before a page of the program
   MemoryTrim* trim_;
   std::map<const Form*, FormWidget*> widgets_;
