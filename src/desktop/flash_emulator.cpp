@@ -62,16 +62,28 @@ void ServeFlashEmulator(QWebEngineUrlRequestJob* job) {
 }
 
 QByteArray PatchEmulatorScript(const QByteArray& script) {
-  // The glue function reads: __wbg_assign_<hash>:function(){return
-  // <wrap>(function(a,b,c){<location>.assign(<text>(b,c))},arguments)}.
+  // The glue functions read:
+  //   __wbg_assign_<hash>:function(){return <wrap>(function(a,b,c){<location>.assign(<text>(b,c))},arguments)}
+  //   __wbg_open_<hash>:function(){return <wrap>(function(a,b,c,d,e){const f=<window>.open(<text>(b,c),<text>(d,e));...
   static const QRegularExpression assign(
       R"((__wbg_assign_[0-9a-f]+:function\(\)\{return [\w$]+\(function\([\w$]+,[\w$]+,[\w$]+\)\{)([^{}]*?)\.assign\()");
+  static const QRegularExpression open(
+      R"((__wbg_open_[0-9a-f]+:function\(\)\{return [\w$]+\(function\([\w$]+,[\w$]+,[\w$]+,[\w$]+,[\w$]+\)\{const [\w$]+=)([^{};=]*?)\.open\()");
   QString text = QString::fromUtf8(script);
+  bool changed = false;
   QRegularExpressionMatch m = assign.match(text);
-  if (!m.hasMatch()) return script;
-  QString replacement = m.captured(1) + "(self.__mirvaneAssign||function(l,u){l.assign(u)})(" + m.captured(2) + ",";
-  text.replace(m.capturedStart(0), m.capturedLength(0), replacement);
-  return text.toUtf8();
+  if (m.hasMatch()) {
+    text.replace(m.capturedStart(0), m.capturedLength(0),
+                 m.captured(1) + "(self.__mirvaneAssign||function(l,u){l.assign(u)})(" + m.captured(2) + ",");
+    changed = true;
+  }
+  m = open.match(text);
+  if (m.hasMatch()) {
+    text.replace(m.capturedStart(0), m.capturedLength(0),
+                 m.captured(1) + "(self.__mirvaneOpen||function(w,u,t){return w.open(u,t)})(" + m.captured(2) + ",");
+    changed = true;
+  }
+  return changed ? text.toUtf8() : script;
 }
 
 void AddFlashEngineSwitches() {

@@ -24,11 +24,13 @@ bool FlashEmulatorInstalled();
 // folder are served; anything else is refused.
 void ServeFlashEmulator(QWebEngineUrlRequestJob* job);
 
-// The emulator's script files with the one change the player needs: the
-// function of its glue code that opens addresses in the page's own window
-// hands them to the page's hook (flash_glue.js) instead, so that a script
-// address is carried out at once, before a page address of the same movie
-// frame navigates away. Texts without that function come back unchanged.
+// The emulator's script files with the two changes the player needs: the
+// functions of its glue code that open addresses, in the page's own window
+// (location.assign) and in a named window or frame (window.open), hand them
+// to the page's hooks (flash_glue.js) instead, so that a script address is
+// carried out at once, before a page address of the same movie frame
+// navigates away, and an address for a window that no frame answers stays
+// in the movie's frame. Texts without those functions come back unchanged.
 QByteArray PatchEmulatorScript(const QByteArray& script);
 
 // Adds the browser engine's switches that movie pages need to the

@@ -12,6 +12,7 @@
 #include "desktop/browser_trace.h"
 #include "desktop/course_scheme.h"
 #include "desktop/page_constants.h"
+#include "desktop/page_messages.h"
 
 namespace mirvane {
 
@@ -120,8 +121,8 @@ bool CoursePage::javaScriptPrompt(const QUrl& origin, const QString& message,
     owner_->OnComplete(default_value.toStdString());
   } else if (what == m::kBody && !popup_) {
     owner_->OnBody(default_value.toStdString());
-  } else if (what == m::kUnsupported || what == m::kFailure || what == m::kPageError) {
-    Trace(what.toUtf8().constData(), default_value.toStdString());
+  } else {
+    AnswerPageMessage(what, default_value, result);
   }
   return true;
 }
@@ -236,6 +237,7 @@ bool WebBrowser::Admit(const QUrl& url, bool main_frame) {
 bool WebBrowser::OnNavigation(const QUrl& url, bool main_frame) {
   if (url.scheme() == "about" || url.scheme() == "data") return true;
   if (url == DroppedNavigationUrl()) return true;
+  if (main_frame && interpreted_.erase(url.toString()) > 0) return Admit(url, main_frame);
   if (outside_loaded_ && !own_navigations_.contains(url.toString())) {
     // The course or the outside frame: the request will tell.
     deferred_.push_back({url, main_frame, false});
@@ -266,6 +268,8 @@ void WebBrowser::OpenFromPopup(const QUrl& url) {
     Trace("refused", url.toString().toStdString());
     return;
   }
+  // The player has seen this address: its load here is not another.
+  interpreted_.insert(url.toString());
   QTimer::singleShot(0, view_, [view = view_, url]() {
     if (view) view->load(url);
   });

@@ -34,6 +34,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ class WebBrowser : public Browser {
   // Addresses the program navigated to, by the engine's form: reported as the
   // program wrote them.
   std::map<QString, std::string> own_navigations_;
+  // Addresses of new windows the player interpreted and loads here: their
+  // load is admitted without being interpreted again.
+  std::set<QString> interpreted_;
   // A frame of the current top document holds outside content.
   bool outside_loaded_ = false;
   // Navigations let through to be decided at their request, in order.

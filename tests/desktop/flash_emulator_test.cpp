@@ -23,6 +23,14 @@ TEST(FlashEmulatorTest, TheGlueThatOpensAddressesHandsThemToThePage) {
       {"__wbg_assign_0a:function(){return Ue(function(e,_,n){We(e).assign(Me(_,n))},arguments)}",
        "__wbg_assign_0a:function(){return Ue(function(e,_,n){(self.__mirvaneAssign||"
        "function(l,u){l.assign(u)})(We(e),Me(_,n))},arguments)}"},
+      {"__wbg_open_67cee4f3ea60a981:function(){return We(function(e,_,n,t,r){const c=e.open(Me(_,n),Me(t,r));"
+       "return Ue(c)?0:he(c)},arguments)}",
+       "__wbg_open_67cee4f3ea60a981:function(){return We(function(e,_,n,t,r){const c=(self.__mirvaneOpen||"
+       "function(w,u,t){return w.open(u,t)})(e,Me(_,n),Me(t,r));return Ue(c)?0:he(c)},arguments)}"},
+      {"__wbg_open_1:function(){return Ue(function(e,_,n,t,r){const c=We(e).open(Me(_,n),Me(t,r));return je(c)?0:he(c)},"
+       "arguments)}",
+       "__wbg_open_1:function(){return Ue(function(e,_,n,t,r){const c=(self.__mirvaneOpen||"
+       "function(w,u,t){return w.open(u,t)})(We(e),Me(_,n),Me(t,r));return je(c)?0:he(c)},arguments)}"},
       // Anything else stays as it is.
       {"location.assign(url)", "location.assign(url)"},
       {"", ""},
@@ -62,7 +70,9 @@ TEST(FlashEmulatorTest, BothBuildsOfTheInstalledEmulatorAreChanged) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
     EXPECT_FALSE(text.contains("__mirvaneAssign")) << name.toStdString();
-    EXPECT_TRUE(PatchEmulatorScript(text).contains("(self.__mirvaneAssign||")) << name.toStdString();
+    const QByteArray patched = PatchEmulatorScript(text);
+    EXPECT_TRUE(patched.contains("(self.__mirvaneAssign||")) << name.toStdString();
+    EXPECT_TRUE(patched.contains("(self.__mirvaneOpen||")) << name.toStdString();
   }
   EXPECT_TRUE(QFile::exists(FlashEmulatorFolder() + "/LICENSE_MIT"));
   EXPECT_TRUE(QFile::exists(FlashEmulatorFolder() + "/LICENSE_APACHE"));

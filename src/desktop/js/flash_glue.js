@@ -1,17 +1,36 @@
 // Flash movies of course pages play in the emulator the program ships
-// (mirvane://flash/). Put into every frame at its creation, this script does
-// nothing more on a page without a movie than look at its elements once the
-// document is parsed (and at elements added later); the emulator is loaded
-// only into a page that holds a movie, in any of the forms pages used:
+// (mirvane://flash/). Put into every frame of the course at its creation when
+// the emulator is installed, this script makes Flash present to the page's
+// detection and otherwise does nothing more on a page without a movie than
+// look at its elements once the document is parsed (and at elements added
+// or completed later); the emulator is loaded only into a page that holds a
+// movie, in any of the forms pages used, in the markup or put there by a
+// script (document.write while the page is parsed, createElement and
+// appendChild, innerHTML, attributes set after the element was added):
 //   <object classid="clsid:D27CDB6E-..."><param name="movie" ...><embed src="x.swf"></object>
 //   <embed src="x.swf">          <object data="x.swf" type="application/x-shockwave-flash">
 // with a query or FlashVars. Then:
+// - navigator.plugins["Shockwave Flash"] (description "Shockwave Flash 32.0
+//   r0") and navigator.mimeTypes["application/x-shockwave-flash"] are there
+//   beside the engine's own, and new ActiveXObject("ShockwaveFlash.
+//   ShockwaveFlash") (the compatibility layer's) answers
+//   GetVariable("$version") with "WIN 32,0,0,0";
 // - movies start at once, without a play button, splash screen, context menu
 //   or sound overlay;
-// - fscommand(command, args) calls the page's <id>_DoFSCommand(command, args);
+// - fscommand(command, args) calls the page's <id>_DoFSCommand(command, args)
+//   or <name>_DoFSCommand, by the movie element's id or name or those of the
+//   object around it;
+// - the page reaches a movie as it did the plugin's element: by
+//   document.<name> and window.<name> (where the page has nothing else of
+//   that name) and in document.embeds, also once the emulator has put its
+//   element in the place of the page's;
 // - a movie's script addresses reach the player in the order issued, at once
-//   (the emulator's one call of location.assign comes to __mirvaneAssign),
-//   and its page addresses after them;
+//   (the emulator's call of location.assign comes to __mirvaneAssign, its
+//   window.open to __mirvaneOpen), and its page addresses after them; a page
+//   address for a window that no frame answers (a name of no frame, or
+//   "_blank") opens in the movie's own frame, never over the course's
+//   frameset (the trace tells of it); an outside address for one goes to the
+//   system's web browser, as any new window of the course does;
 // - setting "movie" on a movie element (or on its classic object) loads that
 //   movie, with its query, once the first has loaded, and only when it is a
 //   different address;
@@ -70,6 +89,104 @@
     }
     MIRVANE.runScriptAddress(m[1]);
   };
+
+  // Whether a window or frame of the page's windows answers to `name`.
+  function windowNamed(name) {
+    var seen = function (w) {
+      var found = false;
+      try {
+        found = w.name === name;
+      } catch (e) {
+        found = false;  // a frame of another origin: its name is not this page's to read
+      }
+      if (found) return true;
+      for (var i = 0; i < w.frames.length; i++) {
+        if (seen(w.frames[i])) return true;
+      }
+      return false;
+    };
+    return seen(window.top);
+  }
+
+  // The emulator opens an address with a target through window.open.
+  window.__mirvaneOpen = function (win, url, target) {
+    var text = String(url);
+    var name = String(target === undefined || target === null ? '' : target);
+    var m = /^\s*javascript:([\s\S]*)$/i.exec(text);
+    if (m) {
+      MIRVANE.runScriptAddress(m[1]);
+      return null;
+    }
+    var lower = name.toLowerCase();
+    if (lower === '' || lower === '_self') {
+      window.__mirvaneAssign(win.location, text);
+      return null;
+    }
+    if (lower === '_parent' || lower === '_top' || (lower !== '_blank' && windowNamed(name))) return win.open(text, name);
+    var absolute;
+    try {
+      absolute = new URL(text, document.baseURI);
+    } catch (e) {
+      return win.open(text, name);  // no address the engine can read: it says so itself
+    }
+    if (/^(https?|ftp|mailto):$/i.test(absolute.protocol)) return win.open(text, name);
+    MIRVANE.unsupported('getURL window ' + name + ' (opened in the movie\'s frame)');
+    window.__mirvaneAssign(win.location, text);
+    return null;
+  };
+
+  // --- Flash present to detection --------------------------------------------
+  // The engine's plugin and type lists with the Flash player's entries added
+  // (the emulator's own polyfill finds them there and adds nothing).
+  var PLUGIN = {name: 'Shockwave Flash', description: 'Shockwave Flash 32.0 r0', filename: 'NPSWF32_32_0_0_0.dll',
+                version: '32.0.0.0'};
+  var TYPES = [{type: FLASH_TYPE, suffixes: 'swf', description: 'Shockwave Flash'},
+               {type: 'application/futuresplash', suffixes: 'spl', description: 'FutureSplash Player'}];
+
+  function listOf(items, key) {
+    var list = {};
+    items.forEach(function (item, i) {
+      list[i] = item;
+      if (item[key] && !(item[key] in list)) list[item[key]] = item;
+    });
+    Object.defineProperties(list, {
+      length: {value: items.length},
+      item: {value: function (i) { return items[i >>> 0] || null; }},
+      namedItem: {value: function (n) { return list[n] && typeof list[n] === 'object' ? list[n] : null; }},
+      refresh: {value: function () {}}
+    });
+    list[Symbol.iterator] = function () { return items[Symbol.iterator](); };
+    return list;
+  }
+
+  var detection = null;
+  function detected() {
+    if (detection) return detection;
+    var nativePlugins = Object.getOwnPropertyDescriptor(Navigator.prototype, 'plugins').get.call(navigator);
+    var nativeTypes = Object.getOwnPropertyDescriptor(Navigator.prototype, 'mimeTypes').get.call(navigator);
+    var flash = {};
+    var types = TYPES.map(function (t) {
+      return {type: t.type, suffixes: t.suffixes, description: t.description, enabledPlugin: flash};
+    });
+    Object.keys(PLUGIN).forEach(function (k) { flash[k] = PLUGIN[k]; });
+    flash = Object.assign(listOf(types, 'type'), flash);
+    types.forEach(function (t) { t.enabledPlugin = flash; });
+    detection = {
+      plugins: listOf(Array.prototype.slice.call(nativePlugins).concat([flash]), 'name'),
+      mimeTypes: listOf(Array.prototype.slice.call(nativeTypes).concat(types), 'type')
+    };
+    return detection;
+  }
+  Object.defineProperty(navigator, 'plugins', {configurable: true, get: function () { return detected().plugins; }});
+  Object.defineProperty(navigator, 'mimeTypes', {configurable: true, get: function () { return detected().mimeTypes; }});
+
+  MIRVANE.activeX.add(/^shockwaveflash\.shockwaveflash(\.\d+)?$/, function () {
+    return {
+      AllowScriptAccess: 'always',
+      GetVariable: function (name) { return String(name) === '$version' ? 'WIN 32,0,0,0' : null; },
+      FlashVersion: function () { return 0x00200000; }
+    };
+  });
 
   // --- the elements' scripting methods --------------------------------------
   // Each movie element (the emulator's, and a classic object around one)
@@ -192,7 +309,7 @@
   // Pan, SetZoomRect, SetVariable, TPlay, TStopPlay, TGotoFrame, TGotoLabel,
   // TSetProperty do nothing; GetVariable, TCurrentLabel, TGetProperty and
   // TGetPropertyAsNumber answer null; CurrentFrame and TCurrentFrame -1;
-  // FlashVersion 0x000A0000 (version 10).
+  // FlashVersion 0x00200000 (version 32, as detection finds it).
   function MovieApi(e) {
     var quiet = function (f, fallback) {
       return function () {
@@ -222,7 +339,7 @@
       TCurrentLabel: function () { return null; },
       TGetProperty: function () { return null; },
       TGetPropertyAsNumber: function () { return null; },
-      FlashVersion: function () { return 0x000A0000; }
+      FlashVersion: function () { return 0x00200000; }
     };
     ['Rewind', 'GotoFrame', 'Back', 'Forward', 'Zoom', 'Pan', 'SetZoomRect', 'SetVariable',
      'TPlay', 'TStopPlay', 'TGotoFrame', 'TGotoLabel', 'TSetProperty', 'StopPlay_'].forEach(function (n) {
@@ -261,10 +378,70 @@
           return false;
         };
         if (state.wanted !== null && state.wanted !== state.movie) loadWanted(e, state);
+        expose(e, state);
       }
     } catch (x) {
       MIRVANE.failed('adopting a movie element', x);
     }
+  }
+
+  // --- the page's ways to a movie ------------------------------------------
+  // The movie element of a state the page sees now: the emulator's once it
+  // is there, else the page's own.
+  function current(state) {
+    var page = null;
+    for (var i = state.elements.length - 1; i >= 0; i--) {
+      var e = state.elements[i];
+      if (!e.isConnected) continue;
+      if (isPlayer(e)) return e;
+      page = page || e;
+    }
+    return page;
+  }
+
+  // document.<name> and window.<name> for the names of the emulator's
+  // element (and of the object around it), where neither the engine nor
+  // the page has anything of that name: the page's own embed, whose place
+  // the emulator's element took, answered to them.
+  function expose(e, state) {
+    var names = [e.id, e.getAttribute('name')];
+    var outer = e.parentElement && e.parentElement.closest ? e.parentElement.closest('object') : null;
+    if (outer) names.push(outer.id, outer.getAttribute('name'));
+    names.forEach(function (name) {
+      if (!name) return;
+      [document, window].forEach(function (target) {
+        if (name in target) return;
+        Object.defineProperty(target, name, {
+          configurable: true,
+          get: function () { return current(state); },
+          set: function (value) {
+            Object.defineProperty(target, name, {value: value, configurable: true, writable: true, enumerable: true});
+          }
+        });
+      });
+    });
+    embedsWithMovies();
+  }
+
+  // document.embeds (and document.plugins) with the emulator's elements in
+  // the places of the page's embeds.
+  var embedsDone = false;
+  function embedsWithMovies() {
+    if (embedsDone) return;
+    embedsDone = true;
+    var list = function () {
+      var items = Array.prototype.slice.call(document.querySelectorAll('embed, ruffle-embed'));
+      items.forEach(function (item) {
+        [item.getAttribute('name'), item.id].forEach(function (key) {
+          if (key && !(key in items)) items[key] = item;
+        });
+      });
+      items.item = function (i) { return items[i] || null; };
+      items.namedItem = function (key) { return items[key] && items[key].nodeType === 1 ? items[key] : null; };
+      return items;
+    };
+    Object.defineProperty(document, 'embeds', {configurable: true, get: list});
+    Object.defineProperty(document, 'plugins', {configurable: true, get: list});
   }
 
   // --- loading the emulator ---------------------------------------------------
@@ -301,43 +478,68 @@
     (document.head || document.documentElement).appendChild(script);
   }
 
+  // A movie element the emulator has not taken: one a script completed (its
+  // address or type set, or its <param name="movie"> added) after it was in
+  // the page, which the emulator's own watch (of added elements only) missed.
+  // Put in its place again, the emulator sees it added.
+  function offer(e) {
+    if (!window.RufflePlayer || typeof window.RufflePlayer.newest !== 'function' || !e.isConnected) return;
+    var address = e.tagName === 'EMBED' ? e.getAttribute('src') : e.getAttribute('data') || paramOf(e, 'movie');
+    if (!address || e.__mirvaneOffered === address || e.querySelector('ruffle-object, ruffle-embed')) return;
+    Object.defineProperty(e, '__mirvaneOffered', {value: address, configurable: true});
+    e.parentNode.insertBefore(e, e.nextSibling);
+  }
+
+  // Adopts the movie elements among `nodes` and in them; true when one is
+  // new to the page (the emulator is then needed).
   function look(nodes) {
     var found = false;
+    var consider = function (e) {
+      var tag = e.tagName.toUpperCase();
+      if (tag.indexOf('RUFFLE-') === 0) {
+        adopt(e);
+      } else if (isMovieElement(e)) {
+        if (!e.__mirvaneMovie) found = true;
+        adopt(e);
+      }
+    };
     for (var i = 0; i < nodes.length; i++) {
       var n = nodes[i];
       if (n.nodeType !== 1) continue;
-      var tag = n.tagName.toUpperCase();
-      if (tag === 'RUFFLE-OBJECT' || tag === 'RUFFLE-EMBED' || tag === 'RUFFLE-PLAYER') {
-        adopt(n);
+      if (n.tagName === 'PARAM') {
+        var object = n.parentElement && n.parentElement.closest('object');
+        if (object && isMovieElement(object)) {
+          consider(object);
+          offer(object);
+        }
         continue;
       }
-      if (isMovieElement(n)) {
-        adopt(n);
-        found = true;
-      }
+      consider(n);
       if (n.firstElementChild && n.querySelectorAll) {
-        var inner = n.querySelectorAll('object, embed, ruffle-object, ruffle-embed');
-        for (var j = 0; j < inner.length; j++) {
-          var t = inner[j].tagName.toUpperCase();
-          if (t.indexOf('RUFFLE-') === 0) {
-            adopt(inner[j]);
-          } else if (isMovieElement(inner[j])) {
-            adopt(inner[j]);
-            found = true;
-          }
-        }
+        var inner = n.querySelectorAll('object, embed, ruffle-object, ruffle-embed, ruffle-player');
+        for (var j = 0; j < inner.length; j++) consider(inner[j]);
       }
     }
     if (found) loadEmulator();
+    return found;
   }
 
   function start() {
     look([document.documentElement]);
     new MutationObserver(function (records) {
       for (var i = 0; i < records.length; i++) {
-        if (records[i].addedNodes.length) look(records[i].addedNodes);
+        var r = records[i];
+        if (r.type === 'childList') {
+          if (r.addedNodes.length) look(r.addedNodes);
+        } else if (/^(EMBED|OBJECT|PARAM)$/.test(r.target.tagName)) {
+          look([r.target]);
+          if (r.target.tagName !== 'PARAM' && isMovieElement(r.target)) offer(r.target);
+        }
       }
-    }).observe(document.documentElement, {childList: true, subtree: true});
+    }).observe(document.documentElement, {
+      childList: true, subtree: true, attributes: true,
+      attributeFilter: ['src', 'data', 'type', 'classid', 'value', 'name']
+    });
   }
 
   if (document.readyState === 'loading') {
