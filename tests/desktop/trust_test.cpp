@@ -5,6 +5,8 @@
 // written, and the course's own commands still work.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
@@ -92,6 +94,22 @@ try {
   report('prompt', String(prompt('\u0001mirvane:navigate', 'javascript:savenotes("outside prompt")')));
   prompt('\u0001mirvane:complete', CONTENT + 'trackingdata.htm');
 } catch (e) { report('prompt', 'threw'); }
+// Neither the compatibility layer for the old control's scripting nor Flash
+// detection is put into it: the engine's own members, the engine's page
+// defaults (a document without a doctype).
+report('layer', [typeof window.attachEvent, typeof window.ActiveXObject, typeof window.showModalDialog,
+                 typeof document.all.tags, typeof window.clipboardData, typeof document.selection,
+                 typeof document.body.currentStyle, typeof document.frames].join(' '));
+report('detection', (navigator.plugins['Shockwave Flash'] ? 'flash' : 'none') + ' ' +
+                    (navigator.mimeTypes['application/x-shockwave-flash'] ? 'flash' : 'none'));
+report('margin', getComputedStyle(document.body).marginTop);
+// A modal dialog of the player, asked as the layer asks for one.
+try {
+  var dialog = new XMLHttpRequest();
+  dialog.open('GET', 'mirvane://dialog/?url=' + encodeURIComponent(CONTENT + 'commands.htm') + '&arguments=%7B%7D', false);
+  dialog.send();
+  report('dialog', 'answered ' + dialog.status);
+} catch (e) { report('dialog', 'refused'); }
 // A script address in its own frame.
 location.href = 'javascript:void(0);savenotes("outside script address")';
 // Reading the course's files.
@@ -219,6 +237,13 @@ TEST(TrustTest, OutsideContentGetsNothingAndPagesReadOnlyTheirCourse) {
   EXPECT_EQ(site.reports["xhr"], QStringList{"refused"});
   EXPECT_EQ(site.reports["image"], QStringList{"refused"});
   EXPECT_EQ(site.reports["arrived"], QStringList{"?savenotes(%22outside%20plain%20address%22)"});
+  EXPECT_EQ(site.reports["layer"], QStringList{"undefined undefined undefined undefined undefined undefined undefined undefined"});
+  EXPECT_EQ(site.reports["detection"], QStringList{"none none"});
+  EXPECT_EQ(site.reports["margin"], QStringList{"8px"});
+  EXPECT_EQ(site.reports["dialog"], QStringList{"refused"});
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(window->isVisible() && qobject_cast<QDialog*>(window) != nullptr) << "an outside page opened a dialog";
+  }
   EXPECT_EQ(run.Record(user), record_before) << "an outside page changed the learner's record";
   EXPECT_EQ(in_course("w.location.pathname").toString().toStdString(), "/course.htm")
       << "an outside page moved the course";
@@ -241,10 +266,15 @@ TEST(TrustTest, OutsideContentGetsNothingAndPagesReadOnlyTheirCourse) {
       << "a cancelled command address loaded";
 
   // An outside address the course opens in a new window goes to the
-  // system's web browser; the course stays.
+  // system's web browser; the course stays. So does one it opens as a
+  // modal dialog, which answers nothing.
   in_course(QString("(w.open('%1'), 1)").arg(site.Address("/from-course.htm")));
   ASSERT_TRUE(run.WaitFor([&] { return !processes->web_addresses.empty(); }));
   EXPECT_EQ(processes->web_addresses, std::vector<std::string>{site.Address("/from-course.htm").toStdString()});
+  EXPECT_EQ(in_course(QString("typeof w.showModalDialog('%1')").arg(site.Address("/dialog.htm"))).toString().toStdString(),
+            "undefined");
+  EXPECT_EQ(processes->web_addresses.back(), site.Address("/dialog.htm").toStdString());
+  EXPECT_EQ(site.requested.filter("/dialog.htm").size(), 0) << "the player loaded an outside dialog";
 
   // The player's answers are written only into the course's documents: with
   // an outside page in the tracking frame, the progress string and the notes
@@ -272,7 +302,8 @@ function report(name, value) {
   new Image().src = '/report?' + encodeURIComponent(name) + '=' + encodeURIComponent(value);
 }
 // Neither the Flash glue nor the fetch route is put into it.
-report('glue', typeof window.__mirvaneAssign + ' ' + /\[native code\]/.test(String(window.fetch)));
+report('glue', typeof window.__mirvaneAssign + ' ' + /\[native code\]/.test(String(window.fetch)) + ' ' +
+              typeof window.__mirvaneOpen);
 var PROGRAMS = 'mirvane://flash/ruffle.js';
 try {
   var x = new XMLHttpRequest();
@@ -347,7 +378,7 @@ TEST(TrustTest, OutsidePagesGetNeitherTheEmulatorNorThePlayerThroughAMovieAndCou
   in_course(QString("(w.document.getElementById('outside').src='%1', 1)").arg(site.Address("/flash.htm")));
   ASSERT_TRUE(run.WaitFor([&] { return site.reports.count("script") && site.reports.count("fetch"); }))
       << site.requested.join(" ").toStdString();
-  EXPECT_EQ(site.reports["glue"], QStringList{"undefined true"});
+  EXPECT_EQ(site.reports["glue"], QStringList{"undefined true undefined"});
   EXPECT_EQ(site.reports["xhr"], QStringList{"refused"});
   EXPECT_EQ(site.reports["fetch"], QStringList{"refused"});
   EXPECT_EQ(site.reports["script"], QStringList{"refused"});
