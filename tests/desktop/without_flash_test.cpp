@@ -94,5 +94,27 @@ TEST(WithoutFlashTest, MoviePagesShowTheirFallbackAndTheCoursePlaysOn) {
   EXPECT_EQ(run.RecordValue(kAnonymous, "status"), "p");
 }
 
+TEST(WithoutFlashTest, DetectionFindsNoFlashAndAWrittenMovieLeavesItsFallback) {
+  if (FlashEmulatorInstalled()) GTEST_SKIP() << "the emulator is installed beside this program";
+  test::DesktopRun run("tests/desktop/script_movies_course", {});
+  run.Start();
+  auto main = [&](const QString& js) {
+    return run.Eval("frmMain", "wbContent",
+                    QString("(function(){try{var w=window.frames['main'];return String(%1);}"
+                            "catch(e){return 'threw '+e;}})()")
+                        .arg(js))
+        .toString()
+        .toStdString();
+  };
+  ASSERT_TRUE(run.WaitFor([&] { return run.Window("frmMain") != nullptr && main("w.ready === true") == "true"; }));
+  main("(w.location.href='detect.htm', 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return main("typeof w.found") == "string"; }));
+  EXPECT_EQ(main("w.found + ' ' + w.described"), "0 0 0 none");
+  main("(w.location.href='written.htm', 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return main("w.location.pathname") == "/written.htm"; }));
+  ASSERT_TRUE(run.WaitFor([&] { return main("!!w.document.getElementById('noflash')") == "true"; }));
+  EXPECT_EQ(main("w.document.querySelectorAll('object, embed').length"), "0");
+}
+
 }  // namespace
 }  // namespace mirvane
