@@ -228,27 +228,6 @@ TEST(ControlScriptingTest, PagesWithoutAStandardsDoctypeGetTheControlsDefaults) 
   }
 }
 
-// The dialog window the course page opened, once it shows its page.
-QDialog* DialogShown() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(w);
-    if (dialog != nullptr && dialog->isVisible() && dialog->findChild<QWebEngineView*>() != nullptr) return dialog;
-  }
-  return nullptr;
-}
-
-QString InDialog(test::DesktopRun& run, QDialog* dialog, const QString& js) {
-  auto* view = dialog->findChild<QWebEngineView*>();
-  QVariant value;
-  bool done = false;
-  view->page()->runJavaScript(js, [&](const QVariant& v) {
-    value = v;
-    done = true;
-  });
-  run.WaitFor([&] { return done; }, 5000);
-  return value.toString();
-}
-
 TEST(ControlScriptingTest, AModalDialogTakesItsArgumentsAndAnswersTheScriptThatWaitedForIt) {
   test::DesktopRun run("tests/desktop/control_course", {});
   run.Start();
@@ -257,8 +236,8 @@ TEST(ControlScriptingTest, AModalDialogTakesItsArgumentsAndAnswersTheScriptThatW
     SCOPED_TRACE(chosen ? "chosen" : "closed");
     ASSERT_TRUE(run.ClickInPage("frmMain", "wbContent", "main", "#ask"));
     QDialog* dialog = nullptr;
-    ASSERT_TRUE(run.WaitFor([&] { return (dialog = DialogShown()) != nullptr; }));
-    ASSERT_TRUE(run.WaitFor([&] { return InDialog(run, dialog, "document.getElementById('args').innerText") == "41 a,b"; }));
+    ASSERT_TRUE(run.WaitFor([&] { return (dialog = qobject_cast<QDialog*>(run.PageDialog())) != nullptr; }));
+    ASSERT_TRUE(run.WaitFor([&] { return run.EvalInDialog(dialog, "document.getElementById('args').innerText").toString() == "41 a,b"; }));
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog->size(), QSize(320, 200));
     EXPECT_TRUE(run.WaitFor([&] { return dialog->windowTitle() == "Choose"; }));
@@ -267,11 +246,11 @@ TEST(ControlScriptingTest, AModalDialogTakesItsArgumentsAndAnswersTheScriptThatW
     if (chosen) {
       QTest::qWait(300);
       run.Screenshot("modal-dialog");
-      InDialog(run, dialog, "document.getElementById('ok').click(), 1");
+      run.EvalInDialog(dialog, "document.getElementById('ok').click(), 1");
     } else {
       dialog->close();
     }
-    ASSERT_TRUE(run.WaitFor([&] { return DialogShown() == nullptr; }));
+    ASSERT_TRUE(run.WaitFor([&] { return run.PageDialog() == nullptr; }));
     ASSERT_TRUE(run.WaitFor([&] { return InMain(run, "w.answered") != "undefined"; }));
     EXPECT_EQ(InMain(run, "w.answered").toStdString(), chosen ? "42 año" : "nothing");
     InMain(run, "w.answered = undefined");

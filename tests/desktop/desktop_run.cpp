@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -448,6 +449,26 @@ QVariant DesktopRun::Eval(const std::string& window, const std::string& browser,
   });
   WaitFor([&]() { return answer->done; }, 5000);
   return answer->value;
+}
+
+QWidget* DesktopRun::PageDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    if (dialog != nullptr && dialog->isVisible() && dialog->findChild<QWebEngineView*>() != nullptr) return dialog;
+  }
+  return nullptr;
+}
+
+QVariant DesktopRun::EvalInDialog(QWidget* dialog, const QString& js) {
+  auto* view = dialog != nullptr ? dialog->findChild<QWebEngineView*>() : nullptr;
+  if (view == nullptr) return {};
+  auto answer = std::make_shared<std::pair<QVariant, bool>>();
+  view->page()->runJavaScript(js, [answer](const QVariant& v) {
+    answer->first = v;
+    answer->second = true;
+  });
+  WaitFor([&]() { return answer->second; }, 5000);
+  return answer->first;
 }
 
 namespace {

@@ -105,6 +105,10 @@ class DesktopRun {
 
   // Runs `js` in a window's browser (main world) and returns its value.
   QVariant Eval(const std::string& window, const std::string& browser, const QString& js);
+  // A page's modal dialog (showModalDialog) while it is shown, else null.
+  QWidget* PageDialog();
+  // Runs `js` in the page of a page's modal dialog and returns its value.
+  QVariant EvalInDialog(QWidget* dialog, const QString& js);
   // Clicks an element of a frame ("" for the top page, else the frame's
   // name) with the mouse, at its place on the screen.
   bool ClickInPage(const std::string& window, const std::string& browser, const QString& frame,

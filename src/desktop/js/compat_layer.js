@@ -692,6 +692,8 @@
   // their objects take apply(), play() and stop() without effect.
   var FILTER_FUNCTION = /(?:progid\s*:\s*([\w.]+)|\b([a-z]+))\s*\(([^()]*)\)/gi;
   var CONTROL_FILTER = /^\s*(progid\s*:|(alpha|blur|chroma|dropshadow|fliph|flipv|glow|gray|invert|light|mask|shadow|wave|xray|revealtrans|blendtrans|revealtrans)\s*\()/i;
+  var FILTER_STYLE = '[style*="filter" i]';
+  var SHEETS = 'style, link[rel~="stylesheet" i]';
   var filterTexts = new WeakMap();  // style declaration -> the control's filter text set on it
   var sheetFilters = [];            // {selector, text} of style sheets' rules, in their order
 
@@ -745,8 +747,18 @@
     return m && CONTROL_FILTER.test(m[2]) ? m[2] : null;
   }
 
+  // The control's filter text of an element: its own, else that of the
+  // last style sheet rule that matches it. Read at once what the page holds
+  // and was not read yet (a script may ask before the page is parsed, or
+  // before a linked sheet has come).
   function filterTextOf(element) {
     if (element.style && filterTexts.has(element.style)) return filterTexts.get(element.style);
+    if (element.hasAttribute('style')) {
+      readStyleAttribute(element);
+      if (filterTexts.has(element.style)) return filterTexts.get(element.style);
+    }
+    var sheets = D.querySelectorAll(SHEETS);
+    for (var s = 0; s < sheets.length; s++) readSheet(sheets[s], true);
     var text = null;
     for (var i = 0; i < sheetFilters.length; i++) {
       try {
@@ -877,20 +889,42 @@
     if (text && filterTexts.get(element.style) !== text) applyFilter(element.style, text);
   }
 
-  function readSheet(element) {
-    if (element.tagName === 'STYLE') {
-      readSheetText(element.textContent);
-    } else if (element.tagName === 'LINK' && /(^|\s)stylesheet(\s|$)/i.test(element.rel) && element.href) {
-      var xhr = new XMLHttpRequest();
-      xhr.open('GET', element.href);
-      xhr.onload = function () { readSheetText(xhr.responseText); };
-      xhr.onerror = function () { MIRVANE.failed('reading the style sheet ' + element.href, 'not read'); };
-      xhr.send();
-    }
-  }
+  // Style sheets read: element -> true, or the request still reading it.
+  var sheetsRead = new WeakMap();
 
-  var FILTER_STYLE = '[style*="filter" i]';
-  var SHEETS = 'style, link[rel~="stylesheet" i]';
+  // Reads the filters of a style element or a linked style sheet once; a
+  // linked one in the background, or at once when `now`.
+  function readSheet(element, now) {
+    var read = sheetsRead.get(element);
+    if (read === true || (read && !now)) return;
+    if (element.tagName === 'STYLE') {
+      sheetsRead.set(element, true);
+      readSheetText(element.textContent);
+      return;
+    }
+    if (element.tagName !== 'LINK' || !/(^|\s)stylesheet(\s|$)/i.test(element.rel) || !element.href) return;
+    if (read) read.abort();
+    var xhr = new XMLHttpRequest();
+    sheetsRead.set(element, now ? true : xhr);
+    var done = function () {
+      sheetsRead.set(element, true);
+      if (xhr.status === 200 || xhr.status === 0) readSheetText(xhr.responseText);
+    };
+    xhr.open('GET', element.href, !now);
+    if (now) {
+      try {
+        xhr.send();
+      } catch (e) {
+        MIRVANE.failed('reading the style sheet ' + element.href, e);
+        return;
+      }
+      done();
+      return;
+    }
+    xhr.onload = done;
+    xhr.onerror = function () { MIRVANE.failed('reading the style sheet ' + element.href, 'not read'); };
+    xhr.send();
+  }
 
   function readAdded(root) {
     if (root.nodeType !== 1) return;
