@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -40,8 +42,9 @@ bool At(test::DesktopRun& run, const std::string& page) {
   return run.WaitFor([&] { return run.ContentPage() == "/" + page; });
 }
 
-// Clicks an element of the content frame once the page shows it enabled.
-bool Press(test::DesktopRun& run, const QString& selector) {
+// Clicks an element of the content frame (named `frame`) once the page
+// shows it enabled.
+bool Press(test::DesktopRun& run, const QString& selector, const QString& frame = "content") {
   if (!run.WaitFor([&] {
         return InContent(run, QString("(function(){var e=d.querySelector('%1');return !!e&&!e.disabled;})()")
                                   .arg(selector)) == "true";
@@ -49,7 +52,7 @@ bool Press(test::DesktopRun& run, const QString& selector) {
     return false;
   }
   QTest::qWait(300);  // the page's own commands of its start go first
-  return run.ClickInPage("frmMain", "wbContent", "content", selector);
+  return run.ClickInPage("frmMain", "wbContent", frame, selector);
 }
 
 TEST(EraCourseTest, TheSampleCourseOfTheOldControlPlaysThroughToItsRecord) {
@@ -135,6 +138,66 @@ TEST(EraCourseTest, TheSampleCourseOfTheOldControlPlaysThroughToItsRecord) {
     EXPECT_EQ(run.RecordValue(kAnonymous, key), value) << key;
   }
   for (const std::string& line : test::PageReports()) ADD_FAILURE() << "the course met: " << line;
+}
+
+TEST(EraCourseTest, ACourseWrittenInAnotherHandPlaysThroughToItsRecord) {
+  if (!FlashEmulatorInstalled()) GTEST_SKIP() << "built without the Flash emulator";
+  test::DesktopRun run("tests/desktop/period_course", {});
+  run.Start();
+  ASSERT_TRUE(run.WaitFor([&] {
+    return run.Window("frmMain") != nullptr && InContent(run, "d.all.state.innerText") == "Your Flash player is ready.";
+  }));
+  ASSERT_TRUE(Press(run, "#begin", "course"));
+
+  // The welcome movie, written by the generated helper, begins the screen
+  // in its own frame and shows the way on.
+  ASSERT_TRUE(At(run, "lesson/screen1.htm"));
+  ASSERT_TRUE(run.WaitFor([&] { return Traced("script javascript:setbookmark(\"lesson/screen1.htm\");"); }, 30000));
+  ASSERT_TRUE(run.WaitFor([&] { return InContent(run, "d.all.next.currentStyle.visibility") == "visible"; }));
+  ASSERT_TRUE(Press(run, "#next", "course"));
+
+  // The second movie, put in as innerHTML by the movie-object helper; its
+  // command fades the tip in (read through XMLHTTP) with the alpha filter.
+  ASSERT_TRUE(At(run, "lesson/screen2.htm"));
+  ASSERT_TRUE(run.WaitFor([&] { return Traced("script javascript:setbookmark(\"lesson/screen2.htm\");"); }, 30000));
+  EXPECT_EQ(InContent(run, "getComputedStyle(d.all.tip).opacity + ' ' + d.all.tip.filters.alpha.opacity + ' ' + "
+                           "d.all.pulse.nodeName + ' ' + d.all.tip.innerText")
+                .toStdString(),
+            "1 100 EMBED Listen first. Repeat what you heard. Then offer one step the customer can take today.");
+  // A word the learner selected goes to the clipboard.
+  InContent(run, "w.getSelection().selectAllChildren(d.querySelector('#tip b'))");
+  ASSERT_TRUE(Press(run, "#copy", "course"));
+  ASSERT_TRUE(run.WaitFor([&] { return InContent(run, "d.all.copied.innerText") == "Copied: offer"; }))
+      << InContent(run, "d.all.copied.innerText").toStdString();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "offer");
+  ASSERT_TRUE(Press(run, "#next", "course"));
+
+  // The check: radio buttons made from markup, window.event in their
+  // handlers; the pass message.
+  ASSERT_TRUE(At(run, "lesson/screen3.htm"));
+  ASSERT_TRUE(run.WaitFor([&] { return run.app().CurrentLPoint == "3"; }));
+  for (const char* answer : {"input[name=q0][value='0']", "input[name=q1][value='1']"}) {
+    ASSERT_TRUE(run.ClickInPage("frmMain", "wbContent", "course", answer)) << answer;
+  }
+  const QString chosen = "w.answered + ' ' + d.querySelector('input[name=q1][value=\"1\"]').parentElement"
+                        ".parentElement.style.backgroundColor";
+  EXPECT_TRUE(run.WaitFor([&] { return InContent(run, chosen) == "2 rgb(255, 240, 192)"; }))
+      << InContent(run, chosen).toStdString();
+  run.Answer({QMessageBox::Ok});
+  ASSERT_TRUE(Press(run, "input[name=done]", "course"));
+  ASSERT_TRUE(run.WaitFor([&] { return !run.messages.empty(); }));
+  EXPECT_EQ(run.messages, std::vector<std::string>{"You have passed the test, with a score of 100"});
+  ASSERT_TRUE(run.WaitFor([&] { return InContent(run, "d.all.state.innerText") == "Lesson complete."; }));
+
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"l1", "2"}, {"o1_1", "2"}, {"bookmark_lpath", "0001"}, {"bookmark_lobject", "0001"},
+           {"bookmark_lpoint", "0002"}, {"lesson_location", "lesson/screen2.htm"}, {"score1_1", "100"},
+           {"rawscore", "100"}, {"status", "p"}}) {
+    EXPECT_EQ(run.RecordValue(kAnonymous, key), value) << key;
+  }
+  // Its VBScript never ran in this engine: the trace says so, and nothing else.
+  EXPECT_EQ(test::PageReports(),
+            std::vector<std::string>{"unsupported VBScript mirvane://content/lesson/screen1.htm"});
 }
 
 }  // namespace
