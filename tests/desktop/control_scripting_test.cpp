@@ -69,8 +69,9 @@ TEST(ControlScriptingTest, EachMemberOfTheOldControlBehavesAsItDid) {
        "false 13"},
       {"detachEvent",
        "(function () { w.count = 0; w.counter = function () { w.count++; }; var f = d.getElementById('field'); "
-       "f.attachEvent('onfocus', w.counter); f.detachEvent('onfocus', w.counter); f.fireEvent('onfocus'); })()",
-       "", "w.count", "0"},
+       "f.attachEvent('onfocus', w.counter); f.fireEvent('onfocus'); f.detachEvent('onfocus', w.counter); "
+       "f.fireEvent('onfocus'); })()",
+       "", "w.count", "1"},
       // Styles.
       {"currentStyle", "", "",
        "d.getElementById('floated').currentStyle.styleFloat + ' ' + d.getElementById('floated').currentStyle.color",

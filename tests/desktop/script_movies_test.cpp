@@ -38,15 +38,38 @@ long Count(const std::string& line) {
   return std::count(test::BrowserTrace().begin(), test::BrowserTrace().end(), line);
 }
 
+struct Form {
+  const char* page;
+  std::vector<std::string> forms;  // the movies' forms, in the order they speak
+  std::vector<std::string> heard;  // what the page heard of them
+};
+
+// Opens the page of a form and checks what its movies did.
+void Play(test::DesktopRun& run, const Form& c) {
+  ASSERT_TRUE(Open(run, c.page));
+  const std::string last = "script javascript:moviesays('" + c.forms.back() + "')";
+  ASSERT_TRUE(run.WaitFor([&] { return Count(last) > 0; }, 30000))
+      << InMain(run, "w.document.body.innerHTML").toString().toStdString();
+  ASSERT_TRUE(run.WaitFor([&] { return InMain(run, "w.heard.length").toInt() >= static_cast<int>(c.heard.size()); }));
+  QTest::qWait(300);
+  for (const std::string& form : c.forms) {
+    EXPECT_EQ(Count("script javascript:moviesays('" + form + "')"), 1) << form;
+  }
+  std::vector<std::string> got;
+  for (const QString& h : InMain(run, "w.heard").toStringList()) got.push_back(h.toStdString());
+  EXPECT_EQ(got, c.heard);
+  // Drawn where the page put it: the emulator's element holds the movie.
+  EXPECT_EQ(InMain(run, "Array.prototype.filter.call(w.document.querySelectorAll('ruffle-embed, ruffle-object'),"
+                        "function(e){return e.readyState===2;}).length")
+                .toInt(),
+            static_cast<int>(c.forms.size()));
+}
+
 TEST(ScriptMoviesTest, EveryFormOfMovieAPageWritesPlaysAndReachesThePlayerOnce) {
   if (!FlashEmulatorInstalled()) GTEST_SKIP() << "built without the Flash emulator";
   test::DesktopRun run("tests/desktop/script_movies_course", {});
   ASSERT_TRUE(Start(run));
-  struct Case {
-    const char* page;
-    std::vector<std::string> forms;  // the movies' forms, in the order they speak
-    std::vector<std::string> heard;  // what the page heard of them
-  } cases[] = {
+  const Form forms[] = {
       {"written.htm", {"written"},
        {"says written", "said written document:OBJECT window:true embeds:no loaded:100"}},
       {"appended.htm", {"appended"},
@@ -57,26 +80,9 @@ TEST(ScriptMoviesTest, EveryFormOfMovieAPageWritesPlaysAndReachesThePlayerOnce) 
        {"says first", "said first document:EMBED window:true embeds:named loaded:100", "says late",
         "said late document:OBJECT window:true embeds:no loaded:100"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.page);
-    ASSERT_TRUE(Open(run, c.page));
-    const std::string last = "script javascript:moviesays('" + c.forms.back() + "')";
-    ASSERT_TRUE(run.WaitFor([&] { return Count(last) > 0; }, 30000))
-        << InMain(run, "w.document.body.innerHTML").toString().toStdString();
-    ASSERT_TRUE(run.WaitFor([&] { return InMain(run, "w.heard.length").toInt() >= static_cast<int>(c.heard.size()); }));
-    QTest::qWait(300);
-    for (const std::string& form : c.forms) {
-      EXPECT_EQ(Count("script javascript:moviesays('" + form + "')"), 1) << form;
-    }
-    QStringList heard = InMain(run, "w.heard").toStringList();
-    std::vector<std::string> got;
-    for (const QString& h : heard) got.push_back(h.toStdString());
-    EXPECT_EQ(got, c.heard);
-    // Drawn where the page put it: the emulator's element holds the movie.
-    EXPECT_EQ(InMain(run, "Array.prototype.filter.call(w.document.querySelectorAll('ruffle-embed, ruffle-object'),"
-                          "function(e){return e.readyState===2;}).length")
-                  .toInt(),
-              static_cast<int>(c.forms.size()));
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.page);
+    Play(run, form);
   }
   run.Screenshot("script-movies-late");
 }
