@@ -112,6 +112,13 @@ TEST(ScriptMoviesTest, AnAddressForAWindowNoFrameAnswersStaysInTheMoviesFrameAnd
     InMain(run, "(w.history.back(), 1)");
     QTest::qWait(300);
   }
+  // A course page the page itself opens in a new window goes to the
+  // player's window, seen by the player once too.
+  test::BrowserTrace().clear();
+  InMain(run, "(w.open('detect.htm', 'elsewhere'), 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return Count("navigate mirvane://content/detect.htm") > 0; }));
+  QTest::qWait(800);
+  EXPECT_EQ(Count("navigate mirvane://content/detect.htm"), 1);
 }
 
 TEST(ScriptMoviesTest, FlashIsPresentToEveryWayOfDetectingIt) {
