@@ -354,6 +354,12 @@ DesktopRun::DesktopRun(const std::string& course, const std::vector<std::string>
 
 DesktopRun::~DesktopRun() {
   delete watcher_;
+  // The pages stop first: a page still loading, or reloading on a timer,
+  // would ask the course's scheme for files of a program that is gone.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    for (QWebEngineView* view : w->findChildren<QWebEngineView*>()) view->load(QUrl("about:blank"));
+  }
+  QTest::qWait(100);
   for (FormWidget* w : host_->windows().Widgets()) w->hide();
   app_.reset();
   // Let the engine finish with the pages before their folders go.
