@@ -1073,26 +1073,37 @@
   }
 
   // ------------------------------------------------- once the page is parsed
+  // What must be right at the page's first drawing is done when it is
+  // parsed (its style attributes and style elements); what needs a request
+  // or a finished layout waits until it has loaded, off the page's load.
   function parsed() {
+    if (D.querySelector('script[language*="vbs" i], script[type*="vbscript" i]')) unsupported('VBScript');
+    if (D.querySelector('script[event][for]')) unsupported('script for an object\'s event');
+    if (D.getElementsByTagName('xml').length) unsupported('XML data island');
+    var styled = D.querySelectorAll(FILTER_STYLE);
+    for (var i = 0; i < styled.length; i++) readStyleAttribute(styled[i]);
+    var styles = D.getElementsByTagName('style');
+    for (var j = 0; j < styles.length; j++) readSheet(styles[j]);
+    new MutationObserver(function (records) {
+      for (var k = 0; k < records.length; k++) {
+        var r = records[k];
+        if (r.type === 'attributes') {
+          if (r.target.nodeType === 1 && r.target.hasAttribute('style')) readStyleAttribute(r.target);
+          continue;
+        }
+        for (var n = 0; n < r.addedNodes.length; n++) readAdded(r.addedNodes[n]);
+      }
+    }).observe(D.documentElement, {childList: true, subtree: true, attributes: true, attributeFilter: ['style']});
+  }
+
+  function loaded() {
     // A page that scrolls its root element itself keeps its own scroll bars
     // (the control's bar belongs to the body only when the root lets it).
     if (defaults && D.documentElement && getComputedStyle(D.documentElement).overflowY !== 'visible') {
       defaults.replaceSync(DEFAULTS.replace('body{overflow-y:scroll}', ''));
     }
-    if (D.querySelector('script[language*="vbs" i], script[type*="vbscript" i]')) unsupported('VBScript');
-    if (D.querySelector('script[event][for]')) unsupported('script for an object\'s event');
-    if (D.getElementsByTagName('xml').length) unsupported('XML data island');
-    readAdded(D.documentElement);
-    new MutationObserver(function (records) {
-      for (var i = 0; i < records.length; i++) {
-        var r = records[i];
-        if (r.type === 'attributes') {
-          if (r.target.nodeType === 1 && r.target.hasAttribute('style')) readStyleAttribute(r.target);
-          continue;
-        }
-        for (var j = 0; j < r.addedNodes.length; j++) readAdded(r.addedNodes[j]);
-      }
-    }).observe(D.documentElement, {childList: true, subtree: true, attributes: true, attributeFilter: ['style']});
+    var linked = D.querySelectorAll('link[rel~="stylesheet" i]');
+    for (var i = 0; i < linked.length; i++) readSheet(linked[i]);
   }
 
   if (D.readyState === 'loading') {
@@ -1100,4 +1111,5 @@
   } else {
     parsed();
   }
+  W.addEventListener('load', function () { setTimeout(loaded, 0); });
 })();
