@@ -20,7 +20,7 @@
 //   add what the engine lacks and never replace what it has;
 // - activeX: the programs that `new ActiveXObject(name)` makes (the
 //   compatibility layer makes the object, other scripts add programs).
-// A page's own script that stops on an error is told to the trace as well.
+// An error that stops a page's own script is told to the trace as well.
 (function () {
   'use strict';
   var origin = '';
@@ -79,8 +79,10 @@
 
   if (MIRVANE.TRACE) {
     window.addEventListener('error', function (event) {
-      var where = event.filename ? ' ' + event.filename + ':' + event.lineno : '';
-      MIRVANE.ask(MIRVANE.MESSAGE.PAGE_ERROR, String(event.message) + where);
+      // A script of another origin (the emulator's) stops with the bare
+      // "Script error." and no source: nothing of the page's own to tell.
+      if (!event.filename) return;
+      MIRVANE.ask(MIRVANE.MESSAGE.PAGE_ERROR, String(event.message) + ' ' + event.filename + ':' + event.lineno);
     });
   }
 })();
