@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Measures Flash movies in the desktop player (release build, virtual display):
 #   - navigation to a movie page until its movie has loaded and shows its
-#     first frame, and until the first command of that frame reaches the player;
+#     first frame, and until the first command of that frame reaches the player,
+#     for a movie in the page's markup and for one the page writes with
+#     document.write after checking for the Flash player, as pages of that
+#     time did;
 #   - navigation through 20 pages without a movie, with the emulator
 #     installed and without it (the time the emulator adds to such pages);
 #   - proportional memory (PSS) of the process tree with a movie page shown
-#     and with a plain page shown.
+#     and with a plain page shown;
+#   - what the page scripts add to a page's load (mirvane-page-bench): the
+#     same page loaded with nothing, the bridge, the bridge and the
+#     compatibility layer, and everything the player puts in with the
+#     emulator installed: a page of that time without a movie
+#     (bench/flash/pages/quirks.htm) and a screen of the sample course.
 # Usage: scripts/bench-flash.sh [RUNS]   (default 5 runs of each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
 cmake --preset release -DMIRVANE_BUILD_TESTS=OFF > /dev/null
-cmake --build --preset release --target mirvane mirvane-swf > /dev/null
+cmake --build --preset release --target mirvane mirvane-swf mirvane-page-bench > /dev/null
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 . scripts/lib.sh
@@ -48,6 +56,14 @@ var t = setInterval(function () {
 HTML
 }
 
+# The same page with its movie written while it is parsed, once the page has
+# found the Flash player, as pages of that time wrote it.
+written_page() {
+  movie_page "$1"
+  sed -i 's|^<embed src="bench.swf".*$|<script>if (navigator.plugins["Shockwave Flash"]) document.write(\x27<embed src="bench.swf" width="400" height="300" type="application/x-shockwave-flash">\x27);</script>|' "$1/course.htm"
+  grep -q 'document.write' "$1/course.htm"
+}
+
 plain_pages() {
   cp /dev/null "$1/course.htm"
   for i in $(seq 0 20); do
@@ -75,15 +91,18 @@ ms_between() {  # log, first pattern, second pattern
 
 mkdir -p "$root/home"
 make_course "$root/movie" yes; movie_page "$root/movie"
+make_course "$root/written" yes; written_page "$root/written"
 make_course "$root/plain" yes; plain_pages "$root/plain"
 make_course "$root/bare" no; plain_pages "$root/bare"
 
 
-frame=(); command=(); plain=(); bare=()
+frame=(); command=(); written=(); plain=(); bare=()
 for i in $(seq 1 "$runs"); do
   scripts/with-display.sh 1280x800 bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/movie' 12" > "$root/movie.log"
   frame+=("$(ms_between "$root/movie.log" "navigate mirvane://content/course.htm" "script javascript:firstframe")")
   command+=("$(ms_between "$root/movie.log" "navigate mirvane://content/course.htm" "script javascript:firstcommand")")
+  scripts/with-display.sh 1280x800 bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/written' 12" > "$root/written.log"
+  written+=("$(ms_between "$root/written.log" "navigate mirvane://content/course.htm" "script javascript:firstframe")")
   scripts/with-display.sh 1280x800 bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/plain' 12" > "$root/plain.log"
   plain+=("$(ms_between "$root/plain.log" "navigate mirvane://content/p1.htm" "script javascript:lastpage")")
   scripts/with-display.sh 1280x800 bash -c "$(declare -f trace_run); root='$root'; trace_run '$root/bare' 12" > "$root/bare.log"
@@ -104,10 +123,20 @@ for i in $(seq 1 3); do
   mem_plain+=("$(memory "$root/bare")")
 done
 
-echo "runs: $runs"
+# What the page scripts add to a page's load, 40 loads of each variant in turn.
+pages=()
+for page in "bench/flash/pages quirks.htm" "examples/course l1/o1/p1.htm"; do
+  # shellcheck disable=SC2086
+  pages+=("$(scripts/with-display.sh 1280x800 build/release/mirvane-page-bench $page 40 2>/dev/null | sed "s|^|${page#* }: |")")
+done
+
+echo "runs: $runs (load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
 echo "navigation to the movie's first frame, ms: ${frame[*]} (median $(printf '%s\n' "${frame[@]}" | median))"
 echo "navigation to the movie's first command, ms: ${command[*]} (median $(printf '%s\n' "${command[@]}" | median))"
+echo "navigation to the first frame of a movie written by the page's script, ms: ${written[*]} (median $(printf '%s\n' "${written[@]}" | median))"
 echo "20 pages without a movie, emulator installed, ms: ${plain[*]} (median $(printf '%s\n' "${plain[@]}" | median))"
 echo "20 pages without a movie, no emulator, ms: ${bare[*]} (median $(printf '%s\n' "${bare[@]}" | median))"
 echo "process tree PSS with the movie page, KiB: ${mem_movie[*]} (median $(printf '%s\n' "${mem_movie[@]}" | median))"
 echo "process tree PSS with a plain page, KiB: ${mem_plain[*]} (median $(printf '%s\n' "${mem_plain[@]}" | median))"
+echo "page loads, median and 90th percentile, ms (load: navigation to the end of the load event; dom: to DOMContentLoaded; cpu: processor time of the renderer and the program):"
+printf '%s\n' "${pages[@]}"
