@@ -48,13 +48,16 @@
     return null;
   };
   // Runs the code of a script address in this page once the player let it.
-  MIRVANE.runScriptAddress = function (code) {
+  function decoded(code) {
     try {
-      code = decodeURIComponent(code);
+      return decodeURIComponent(code);
     } catch (e) {
-      // A stray "%" that starts no escape: the address runs as written, as the engine runs it.
+      return code;  // a stray "%" that starts no escape: the address runs as written, as the engine runs it
     }
-    if (ask(MESSAGE.NAVIGATE, 'javascript:' + code) === 'go') (0, eval)(code);
+  }
+  MIRVANE.runScriptAddress = function (code) {
+    var text = decoded(code);
+    if (ask(MESSAGE.NAVIGATE, 'javascript:' + text) === 'go') (0, eval)(text);
   };
   window.addEventListener('load', function () {
     // The top page's body as it stands goes first, so that the player reads
