@@ -4,6 +4,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "desktop/control_styles.h"
 #include "desktop/flash_emulator.h"
 #include "platform/text.h"
 
@@ -158,6 +159,7 @@ void CourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   QByteArray bytes = QByteArray::fromStdString(read.bytes);
   QByteArray mime = MimeTypeOf(path);
   if (mime == "text/html") bytes = WithTrustedTypesPolicy(bytes);
+  if (mime == "text/css") bytes = WithControlOpacity(bytes);
   auto* buffer = new QBuffer(job);
   buffer->setData(bytes);
   buffer->open(QIODevice::ReadOnly);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/control_styles.h"
+
 #include "support/headless_app.h"
 
 namespace mirvane {
@@ -55,6 +57,33 @@ TEST(CourseSchemeTest, PagesGetThePolicyInTheirHead) {
             "<html><HEAD><meta http-equiv=\"Content-Security-Policy\" "
             "content=\"require-trusted-types-for 'script'\"><title>x</title>");
   EXPECT_TRUE(WithTrustedTypesPolicy("<frameset></frameset>").startsWith("<meta http-equiv"));
+}
+
+TEST(CourseSchemeTest, StyleSheetsGetTheOpacityOfTheControlsAlphaFilter) {
+  struct Case {
+    const char* css;
+    const char* served;
+  } cases[] = {
+      {".a { filter: alpha(opacity=40); }", ".a { filter: alpha(opacity=40); ;opacity:0.4}"},
+      {".b{FILTER:progid:DXImageTransform.Microsoft.Alpha(Opacity=75)}",
+       ".b{FILTER:progid:DXImageTransform.Microsoft.Alpha(Opacity=75);opacity:0.75}"},
+      {".c { -ms-filter: \"progid:DXImageTransform.Microsoft.Alpha(Opacity=5)\" }",
+       ".c { -ms-filter: \"progid:DXImageTransform.Microsoft.Alpha(Opacity=5)\" ;opacity:0.05}"},
+      {"@media screen { .d { color: red; filter: alpha(opacity=150) } }",
+       "@media screen { .d { color: red; filter: alpha(opacity=150) ;opacity:1} }"},
+      // The rule's own opacity, a disabled filter, another filter, a comment: unchanged.
+      {".e { filter: alpha(opacity=50); -moz-opacity: .5; opacity: .5 }",
+       ".e { filter: alpha(opacity=50); -moz-opacity: .5; opacity: .5 }"},
+      {".f { filter: alpha(opacity=50, enabled=false) }", ".f { filter: alpha(opacity=50, enabled=false) }"},
+      {".g { filter: progid:DXImageTransform.Microsoft.Blur(pixelradius=2) }",
+       ".g { filter: progid:DXImageTransform.Microsoft.Blur(pixelradius=2) }"},
+      {".h { /* filter: alpha(opacity=50) */ color: red }", ".h { /* filter: alpha(opacity=50) */ color: red }"},
+      {"body { margin: 0 }", "body { margin: 0 }"},
+      {".i { filter: alpha(opacity=50)", ".i { filter: alpha(opacity=50)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithControlOpacity(c.css).toStdString(), c.served) << c.css;
+  }
 }
 
 }  // namespace

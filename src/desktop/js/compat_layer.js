@@ -749,8 +749,8 @@
 
   // The control's filter text of an element: its own, else that of the
   // last style sheet rule that matches it. Read at once what the page holds
-  // and was not read yet (a script may ask before the page is parsed, or
-  // before a linked sheet has come).
+  // and was not read yet (a script may ask before the page is parsed; linked
+  // sheets are read only for this).
   function filterTextOf(element) {
     if (element.style && filterTexts.has(element.style)) return filterTexts.get(element.style);
     if (element.hasAttribute('style')) {
@@ -889,41 +889,31 @@
     if (text && filterTexts.get(element.style) !== text) applyFilter(element.style, text);
   }
 
-  // Style sheets read: element -> true, or the request still reading it.
-  var sheetsRead = new WeakMap();
+  // Style sheets read.
+  var sheetsRead = new WeakSet();
 
-  // Reads the filters of a style element or a linked style sheet once; a
-  // linked one in the background, or at once when `now`.
+  // Reads the filters of a style element once. A linked style sheet is
+  // served with the opacity of its filters already beside them
+  // (control_styles.h): it is read only when a script asks for the filters
+  // of an element, `now`.
   function readSheet(element, now) {
-    var read = sheetsRead.get(element);
-    if (read === true || (read && !now)) return;
+    if (sheetsRead.has(element)) return;
     if (element.tagName === 'STYLE') {
-      sheetsRead.set(element, true);
+      sheetsRead.add(element);
       readSheetText(element.textContent);
       return;
     }
-    if (element.tagName !== 'LINK' || !/(^|\s)stylesheet(\s|$)/i.test(element.rel) || !element.href) return;
-    if (read) read.abort();
+    if (!now || element.tagName !== 'LINK' || !/(^|\s)stylesheet(\s|$)/i.test(element.rel) || !element.href) return;
+    sheetsRead.add(element);
     var xhr = new XMLHttpRequest();
-    sheetsRead.set(element, now ? true : xhr);
-    var done = function () {
-      sheetsRead.set(element, true);
-      if (xhr.status === 200 || xhr.status === 0) readSheetText(xhr.responseText);
-    };
-    xhr.open('GET', element.href, !now);
-    if (now) {
-      try {
-        xhr.send();
-      } catch (e) {
-        MIRVANE.failed('reading the style sheet ' + element.href, e);
-        return;
-      }
-      done();
+    xhr.open('GET', element.href, false);
+    try {
+      xhr.send();
+    } catch (e) {
+      MIRVANE.failed('reading the style sheet ' + element.href, e);
       return;
     }
-    xhr.onload = done;
-    xhr.onerror = function () { MIRVANE.failed('reading the style sheet ' + element.href, 'not read'); };
-    xhr.send();
+    if (xhr.status === 200 || xhr.status === 0) readSheetText(xhr.responseText);
   }
 
   function readAdded(root) {
@@ -1074,8 +1064,8 @@
 
   // ------------------------------------------------- once the page is parsed
   // What must be right at the page's first drawing is done when it is
-  // parsed (its style attributes and style elements); what needs a request
-  // or a finished layout waits until it has loaded, off the page's load.
+  // parsed (its style attributes and style elements); what needs a finished
+  // layout waits until it has loaded, off the page's load.
   function parsed() {
     if (D.querySelector('script[language*="vbs" i], script[type*="vbscript" i]')) unsupported('VBScript');
     if (D.querySelector('script[event][for]')) unsupported('script for an object\'s event');
@@ -1102,8 +1092,6 @@
     if (defaults && D.documentElement && getComputedStyle(D.documentElement).overflowY !== 'visible') {
       defaults.replaceSync(DEFAULTS.replace('body{overflow-y:scroll}', ''));
     }
-    var linked = D.querySelectorAll('link[rel~="stylesheet" i]');
-    for (var i = 0; i < linked.length; i++) readSheet(linked[i]);
   }
 
   if (D.readyState === 'loading') {
