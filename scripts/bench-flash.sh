@@ -123,11 +123,11 @@ for i in $(seq 1 3); do
   mem_plain+=("$(memory "$root/bare")")
 done
 
-# What the page scripts add to a page's load, 40 loads of each variant in turn.
+# What the page scripts add to a page's load, 100 loads of each variant in turn.
 pages=()
 for page in "bench/flash/pages quirks.htm" "examples/course l1/o1/p1.htm"; do
   # shellcheck disable=SC2086
-  pages+=("$(scripts/with-display.sh 1280x800 build/release/mirvane-page-bench $page 40 2>/dev/null | sed "s|^|${page#* }: |")")
+  pages+=("$(scripts/with-display.sh 1280x800 build/release/mirvane-page-bench $page 100 2>/dev/null | sed "s|^|${page#* }: |")")
 done
 
 echo "runs: $runs (load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -7,13 +7,18 @@
 //              scripting (js/compat_layer.js)
 //   installed  what the player puts into every frame with the Flash emulator
 //              installed: the layer, the fetch route and the Flash glue
-// Pages are served from FOLDER at mirvane://content/, the course's origin,
+//   installed again   the same once more, for the measurement's own spread
+// Each variant has a profile (and a renderer process) of its own. Pages are
+// served from FOLDER at mirvane://content/, the course's origin,
 // so the scripts run as they do in the player. Each load is timed by the
 // page itself, from the start of its navigation to the end of its load
 // event (and to its DOMContentLoaded), and the processor time the load
-// took in the page's renderer and the program together; one line per
-// variant:
+// took on the main thread of the page's renderer (where its scripts run);
+// one line per variant:
 //   VARIANT load MEDIAN P90 dom MEDIAN P90 cpu MEDIAN P90   (milliseconds, RUNS loads)
+// and what each variant adds to the one before it, as the median of the
+// differences between the two within each round:
+//   VARIANT over PREVIOUS: load +MS dom +MS cpu +MS
 //   mirvane-page-bench FOLDER PAGE [RUNS]
 #include <unistd.h>
 
@@ -31,11 +36,14 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
+#include "desktop/control_styles.h"
 #include "desktop/course_scheme.h"
 #include "desktop/desktop_platform.h"
 #include "desktop/flash_emulator.h"
@@ -44,7 +52,7 @@
 
 namespace {
 
-// The files of FOLDER at mirvane://content/.
+// The files of FOLDER at mirvane://content/, as the course's scheme serves them.
 class Files : public QWebEngineUrlSchemeHandler {
  public:
   explicit Files(QString folder) : folder_(std::move(folder)) {}
@@ -61,8 +69,13 @@ class Files : public QWebEngineUrlSchemeHandler {
     if (name.endsWith(".js")) type = "text/javascript";
     if (name.endsWith(".xml")) type = "text/xml";
     if (name.endsWith(".svg")) type = "image/svg+xml";
+    // As the player serves them: pages with their policy element, style
+    // sheets with the opacity of the old control's filters.
+    QByteArray bytes = file.readAll();
+    if (type == "text/html") bytes = mirvane::WithTrustedTypesPolicy(bytes);
+    if (type == "text/css") bytes = mirvane::WithControlOpacity(bytes);
     auto* buffer = new QBuffer(job);
-    buffer->setData(file.readAll());
+    buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
     job->reply(type, buffer);
   }
@@ -85,21 +98,19 @@ class Page : public QWebEnginePage {
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 };
 
-// The processor time the threads of a process have had so far, in
-// milliseconds (the scheduler's own count, in nanoseconds): what a load
-// costs, which the machine's other work does not lengthen as it does the
-// time the load takes.
-double CpuMs(qint64 pid) {
-  double total = 0;
-  const QDir tasks(QString("/proc/%1/task").arg(pid));
-  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile stat(tasks.filePath(task) + "/schedstat");
-    if (stat.open(QIODevice::ReadOnly)) total += stat.readAll().split(' ').value(0).toDouble() / 1e6;
-  }
-  return total;
+// The processor time the main thread of a process (a renderer's: where its
+// pages' scripts, parsing and layout run) has had so far, in milliseconds
+// (the scheduler's own count, in nanoseconds): what a load costs there,
+// which the machine's other work does not lengthen as it does the time the
+// load takes.
+double MainThreadMs(qint64 pid) {
+  QFile stat(QString("/proc/%1/task/%1/schedstat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  return stat.readAll().split(' ').value(0).toDouble() / 1e6;
 }
 
 double Quantile(std::vector<double> v, double q) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
@@ -123,14 +134,15 @@ int main(int argc, char** argv) {
   const QUrl url(QString("%1://%2/%3").arg(mirvane::kCourseScheme, mirvane::kContentHost, argv[2]));
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
 
-  // One profile and one view for all: the variants differ in nothing but
-  // the script, set before each load (the engine reads it at each new document).
+  // A profile and a view of its own for each variant (so that its script
+  // never changes between its loads), all loading in turn.
   struct Variant {
     const char* name = "";
     QString script;
+    QWebEngineView* view = nullptr;
     std::vector<double> load, dom, cpu;
   };
-  std::vector<Variant> variants(4);
+  std::vector<Variant> variants(5);
   variants[0].name = "engine";
   variants[1].name = "bridge";
   variants[1].script = mirvane::PageScript({"bridge.js"}, "__mirvanePage");
@@ -138,22 +150,26 @@ int main(int argc, char** argv) {
   variants[2].script = mirvane::PageScript({"bridge.js", "compat_layer.js"}, "__mirvanePage");
   variants[3].name = "installed";
   variants[3].script = mirvane::CoursePageScript(true);
-  auto* profile = new QWebEngineProfile(&application);
-  profile->installUrlSchemeHandler(mirvane::kCourseScheme, new Files(folder));
-  auto* view = new QWebEngineView;
-  view->setPage(new Page(profile, view));
-  view->resize(1024, 700);
-  view->show();
-  auto use = [&](const Variant& v) {
-    profile->scripts()->clear();
-    if (v.script.isEmpty()) return;
-    QWebEngineScript script;
-    script.setSourceCode(v.script);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    profile->scripts()->insert(script);
-  };
+  // The same again: how far two loads of one script differ here, the floor
+  // under which a difference means nothing.
+  variants[4].name = "installed again";
+  variants[4].script = variants[3].script;
+  for (Variant& v : variants) {
+    auto* profile = new QWebEngineProfile(&application);
+    profile->installUrlSchemeHandler(mirvane::kCourseScheme, new Files(folder));
+    if (!v.script.isEmpty()) {
+      QWebEngineScript script;
+      script.setSourceCode(v.script);
+      script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+      script.setWorldId(QWebEngineScript::MainWorld);
+      script.setRunsOnSubFrames(true);
+      profile->scripts()->insert(script);
+    }
+    v.view = new QWebEngineView;
+    v.view->setPage(new Page(profile, v.view));
+    v.view->resize(1024, 700);
+    v.view->show();
+  }
 
   auto wait = [](QWebEngineView* view, auto&& start) {
     QEventLoop loop;
@@ -185,25 +201,23 @@ int main(int argc, char** argv) {
   // Loads of each first, not counted: the engine warms up. Then the
   // variants in turn, each round starting with another one.
   for (int i = 0; i < 3; ++i) {
-    for (Variant& v : variants) {
-      use(v);
-      wait(view, [&] { view->load(url); });
-    }
+    for (Variant& v : variants) wait(v.view, [&] { v.view->load(url); });
   }
   for (int i = 0; i < runs; ++i) {
     for (std::size_t k = 0; k < variants.size(); ++k) {
       Variant& v = variants[(i + k) % variants.size()];
-      use(v);
+      QWebEngineView* view = v.view;
       wait(view, [&] { view->load(QUrl("about:blank")); });
       const qint64 renderer = view->page()->renderProcessPid();
-      const double before = CpuMs(renderer) + CpuMs(QCoreApplication::applicationPid());
+      const double before = MainThreadMs(renderer);
       wait(view, [&] { view->load(url); });
-      const double after = CpuMs(renderer) + CpuMs(QCoreApplication::applicationPid());
+      const double after = MainThreadMs(renderer);
       const QVariantList t = timing(view);
-      if (t.size() != 2) continue;
-      v.load.push_back(t[0].toDouble());
-      v.dom.push_back(t[1].toDouble());
-      v.cpu.push_back(after - before);
+      // A load without a timing counts as not a number: the rounds stay in step.
+      const double nan = std::numeric_limits<double>::quiet_NaN();
+      v.load.push_back(t.size() == 2 ? t[0].toDouble() : nan);
+      v.dom.push_back(t.size() == 2 ? t[1].toDouble() : nan);
+      v.cpu.push_back(t.size() == 2 ? after - before : nan);
     }
   }
   for (const Variant& v : variants) {
@@ -211,6 +225,20 @@ int main(int argc, char** argv) {
                 Quantile(v.load, 0.9), Quantile(v.dom, 0.5), Quantile(v.dom, 0.9), Quantile(v.cpu, 0.5),
                 Quantile(v.cpu, 0.9), v.load.size());
   }
-  delete view;
+  // What each script adds: the median of the differences within each round
+  // (the variants of a round load one after the other, so the machine's
+  // slower and faster moments fall on both).
+  auto added = [](const std::vector<double>& with, const std::vector<double>& without) {
+    std::vector<double> d;
+    for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) d.push_back(with[i] - without[i]);
+    return Quantile(d, 0.5);
+  };
+  for (std::size_t k = 1; k < variants.size(); ++k) {
+    const Variant& a = variants[k];
+    const Variant& b = variants[k - 1];
+    std::printf("%s over %s: load %+.2f dom %+.2f cpu %+.2f (median of %zu rounds)\n", a.name, b.name,
+                added(a.load, b.load), added(a.dom, b.dom), added(a.cpu, b.cpu), a.load.size());
+  }
+  for (Variant& v : variants) delete v.view;
   return 0;
 }
