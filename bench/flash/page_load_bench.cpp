@@ -43,7 +43,7 @@
 #include <map>
 #include <vector>
 
-#include "desktop/control_styles.h"
+#include "desktop/alpha_filters.h"
 #include "desktop/course_scheme.h"
 #include "desktop/desktop_platform.h"
 #include "desktop/flash_emulator.h"
@@ -73,7 +73,7 @@ class Files : public QWebEngineUrlSchemeHandler {
     // sheets with the opacity of the old control's filters.
     QByteArray bytes = file.readAll();
     if (type == "text/html") bytes = mirvane::WithTrustedTypesPolicy(bytes);
-    if (type == "text/css") bytes = mirvane::WithControlOpacity(bytes);
+    if (type == "text/css") bytes = mirvane::WithAlphaFilterOpacity(bytes);
     auto* buffer = new QBuffer(job);
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);

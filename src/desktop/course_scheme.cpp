@@ -4,7 +4,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-#include "desktop/control_styles.h"
+#include "desktop/alpha_filters.h"
 #include "desktop/flash_emulator.h"
 #include "platform/text.h"
 
@@ -159,7 +159,7 @@ void CourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   QByteArray bytes = QByteArray::fromStdString(read.bytes);
   QByteArray mime = MimeTypeOf(path);
   if (mime == "text/html") bytes = WithTrustedTypesPolicy(bytes);
-  if (mime == "text/css") bytes = WithControlOpacity(bytes);
+  if (mime == "text/css") bytes = WithAlphaFilterOpacity(bytes);
   auto* buffer = new QBuffer(job);
   buffer->setData(bytes);
   buffer->open(QIODevice::ReadOnly);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/control_styles.h"
+#include "desktop/alpha_filters.h"
 
 #include "support/headless_app.h"
 
@@ -59,7 +59,7 @@ TEST(CourseSchemeTest, PagesGetThePolicyInTheirHead) {
   EXPECT_TRUE(WithTrustedTypesPolicy("<frameset></frameset>").startsWith("<meta http-equiv"));
 }
 
-TEST(CourseSchemeTest, StyleSheetsGetTheOpacityOfTheControlsAlphaFilter) {
+TEST(CourseSchemeTest, StyleSheetsGetTheOpacityOfTheOldControlsAlphaFilter) {
   struct Case {
     const char* css;
     const char* served;
@@ -82,7 +82,7 @@ TEST(CourseSchemeTest, StyleSheetsGetTheOpacityOfTheControlsAlphaFilter) {
       {".i { filter: alpha(opacity=50)", ".i { filter: alpha(opacity=50)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WithControlOpacity(c.css).toStdString(), c.served) << c.css;
+    EXPECT_EQ(WithAlphaFilterOpacity(c.css).toStdString(), c.served) << c.css;
   }
 }
 

@@ -894,7 +894,7 @@
 
   // Reads the filters of a style element once. A linked style sheet is
   // served with the opacity of its filters already beside them
-  // (control_styles.h): it is read only when a script asks for the filters
+  // (alpha_filters.h): it is read only when a script asks for the filters
   // of an element, `now`.
   function readSheet(element, now) {
     if (sheetsRead.has(element)) return;

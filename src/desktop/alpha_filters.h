@@ -15,6 +15,6 @@ namespace mirvane {
 // The style sheet with "opacity:N/100" added to each rule that holds the
 // control's alpha filter (enabled, with an opacity) and sets no opacity of
 // its own; anything else stays as it is.
-QByteArray WithControlOpacity(const QByteArray& css);
+QByteArray WithAlphaFilterOpacity(const QByteArray& css);
 
 }  // namespace mirvane

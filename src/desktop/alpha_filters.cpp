@@ -1,4 +1,4 @@
-#include "desktop/control_styles.h"
+#include "desktop/alpha_filters.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -27,7 +27,7 @@ int AlphaOpacity(const QString& declarations) {
 
 }  // namespace
 
-QByteArray WithControlOpacity(const QByteArray& css) {
+QByteArray WithAlphaFilterOpacity(const QByteArray& css) {
   // Nothing to look at in the usual sheet.
   if (!css.contains("lpha") && !css.contains("LPHA")) return css;
   static const QRegularExpression comments(R"(/\*.*?\*/)", QRegularExpression::DotMatchesEverythingOption);
