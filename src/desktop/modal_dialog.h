@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-#include "startup/app.h"
+#include "session/app.h"
 
 class QWebEngineProfile;
 class QWebEngineUrlRequestJob;
