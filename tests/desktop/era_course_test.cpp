@@ -128,7 +128,10 @@ TEST(EraCourseTest, TheSampleCourseOfTheOldControlPlaysThroughToItsRecord) {
     ASSERT_TRUE(run.ClickInPage("frmMain", "wbContent", "content", answer)) << answer;
   }
   ASSERT_TRUE(Press(run, "#submit"));
-  ASSERT_TRUE(run.WaitFor([&] { return InContent(run, "d.getElementById('s2').innerText") == "complete"; }));
+  ASSERT_TRUE(run.WaitFor([&] { return InContent(run, "d.getElementById('s2').innerText") == "complete"; }))
+      << run.ContentPage() << " " << InContent(run, "d.body.innerText").toStdString() << "\n"
+      << "tracking: " << run.Progress() << " o1_2=" << run.RecordValue(kAnonymous, "o1_2") << "\n"
+      << [] { std::string t; for (const auto& l : test::BrowserTrace()) t += l + "\n"; return t; }();
   run.Screenshot("era-course-menu");
 
   for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
