@@ -138,5 +138,5 @@ echo "20 pages without a movie, emulator installed, ms: ${plain[*]} (median $(pr
 echo "20 pages without a movie, no emulator, ms: ${bare[*]} (median $(printf '%s\n' "${bare[@]}" | median))"
 echo "process tree PSS with the movie page, KiB: ${mem_movie[*]} (median $(printf '%s\n' "${mem_movie[@]}" | median))"
 echo "process tree PSS with a plain page, KiB: ${mem_plain[*]} (median $(printf '%s\n' "${mem_plain[@]}" | median))"
-echo "page loads, median and 90th percentile, ms (load: navigation to the end of the load event; dom: to DOMContentLoaded; cpu: processor time of the renderer and the program):"
+echo "page loads, median and 90th percentile, ms (load: navigation to the end of the load event; dom: to DOMContentLoaded; cpu: processor time of the renderer's main thread):"
 printf '%s\n' "${pages[@]}"

@@ -691,7 +691,7 @@
   // (blur, gradients, transitions, ...) go to the trace and change nothing;
   // their objects take apply(), play() and stop() without effect.
   var FILTER_FUNCTION = /(?:progid\s*:\s*([\w.]+)|\b([a-z]+))\s*\(([^()]*)\)/gi;
-  var CONTROL_FILTER = /^\s*(progid\s*:|(alpha|blur|chroma|dropshadow|fliph|flipv|glow|gray|invert|light|mask|shadow|wave|xray|revealtrans|blendtrans|revealtrans)\s*\()/i;
+  var CONTROL_FILTER = /^\s*(progid\s*:|(alpha|blur|chroma|dropshadow|fliph|flipv|glow|gray|invert|light|mask|shadow|wave|xray|revealtrans|blendtrans)\s*\()/i;
   var FILTER_STYLE = '[style*="filter" i]';
   var SHEETS = 'style, link[rel~="stylesheet" i]';
   var filterTexts = new WeakMap();  // style declaration -> the control's filter text set on it
