@@ -11,6 +11,7 @@
 
 #include "platform/installation.h"
 
+#include "desktop/flash_program.h"
 #include "desktop/page_constants.h"
 
 namespace mirvane {
@@ -43,6 +44,19 @@ void ServeFlashEmulator(QWebEngineUrlRequestJob* job) {
   }
   QString name = job->requestUrl().path(QUrl::FullyDecoded);
   if (name.startsWith('/')) name.remove(0, 1);
+  if (name.isEmpty()) {
+    // The host's root is the keeper of the compiled program (flash_program.h),
+    // which only the program itself opens.
+    if (job->initiator().isValid() || FlashProgramAddress().isEmpty()) {
+      job->fail(QWebEngineUrlRequestJob::RequestDenied);
+      return;
+    }
+    auto* buffer = new QBuffer(job);
+    buffer->setData(FlashKeeperDocument(FlashProgramAddress()));
+    buffer->open(QIODevice::ReadOnly);
+    job->reply("text/html", buffer);
+    return;
+  }
   static const QRegularExpression plain("^[A-Za-z0-9_.-]+$");
   if (!plain.match(name).hasMatch() || name.startsWith('.')) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -89,15 +103,16 @@ QByteArray PatchEmulatorScript(const QByteArray& script) {
 void AddFlashEngineSwitches() {
   const char* feature = "AudioServiceOutOfProcess";
   QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
-  if (flags.contains(feature)) return;
   static const QRegularExpression disabled(R"((^|\s)--disable-features=(\S*))");
   QRegularExpressionMatch m = disabled.match(flags);
-  if (m.hasMatch()) {
+  if (flags.contains(feature)) {
+    // there already
+  } else if (m.hasMatch()) {
     flags.insert(m.capturedEnd(2), (m.captured(2).isEmpty() ? "" : ",") + QString(feature));
   } else {
     flags += (flags.isEmpty() ? "" : " ") + QString("--disable-features=") + feature;
   }
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toUtf8());
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", WithGarbageCollection(flags).toUtf8());
 }
 
 }  // namespace mirvane

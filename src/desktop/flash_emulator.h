@@ -39,6 +39,7 @@ QByteArray PatchEmulatorScript(const QByteArray& script);
 // instead of in a process of its own, which a movie's sound would start (a
 // movie's first frame sooner, its page smaller). A --disable-features list
 // already there gets the feature added to it, since the engine reads only one.
+// The pages also get the engine's full garbage collection (WithGarbageCollection).
 void AddFlashEngineSwitches();
 
 }  // namespace mirvane

@@ -11,6 +11,7 @@
 
 #include "desktop/browser_trace.h"
 #include "desktop/flash_emulator.h"
+#include "desktop/flash_program.h"
 #include "desktop/page_constants.h"
 
 namespace mirvane {
@@ -39,6 +40,10 @@ QJsonObject Constants() {
                               {"DIALOG_RETURN", m::kDialogReturn},
                               {"DIALOG_CLOSE", m::kDialogClose}}},
       {"TRACE", BrowserTraceOn()},
+      // The emulator's program as the player reads and compiles it, and
+      // the engine's garbage collection (flash_program.h).
+      {"FLASH_PROGRAM", FlashProgramAddress()},
+      {"COLLECT_GARBAGE", kCollectGarbage},
   };
 }
 
@@ -67,7 +72,7 @@ QString PageScript(const QStringList& files, const QString& guard,
 
 QString CoursePageScript(bool with_flash) {
   QStringList files{"bridge.js", "compat_layer.js"};
-  if (with_flash) files << "fetch_route.js" << "flash_glue.js";
+  if (with_flash) files << "fetch_route.js" << "flash_stand_in.js" << "flash_program.js" << "flash_glue.js";
   return PageScript(files, "__mirvanePage");
 }
 

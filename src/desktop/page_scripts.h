@@ -27,7 +27,8 @@ QString PageScript(const QStringList& files, const QString& guard,
 // The script every frame of the course's browsers gets when its document is
 // created: the bridge and the compatibility layer for the old browser
 // control's scripting, and with the Flash emulator installed the fetch
-// route and the Flash glue.
+// route, the holder of the emulator's compiled program (flash_program.h)
+// and the Flash glue.
 QString CoursePageScript(bool with_flash);
 
 // Sets up a profile for the course's pages: their script (with the Flash

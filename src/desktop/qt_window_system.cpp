@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "desktop/course_scheme.h"
+#include "desktop/flash_program.h"
 #include "desktop/form_widget.h"
 #include "desktop/page_scripts.h"
 #include "desktop/web_browser.h"
@@ -20,6 +21,7 @@ namespace mirvane {
 QtWindowSystem::QtWindowSystem(QObject* parent) : QObject(parent), trim_(new MemoryTrim(this)) {
   profile_ = new QWebEngineProfile(this);  // off the record: nothing of a run is kept
   SetUpCourseProfile(profile_);
+  flash_program_ = new FlashProgram(profile_, this);
 }
 
 QtWindowSystem::~QtWindowSystem() {
@@ -29,6 +31,8 @@ QtWindowSystem::~QtWindowSystem() {
   for (const auto& [form, widget] : widgets_) open.emplace_back(widget);
   widgets_.clear();
   for (const auto& widget : open) delete widget.data();
+  delete flash_program_;
+  delete warm_page_.data();  // still there when no page of the program loaded (the run ended at the login)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -85,6 +89,7 @@ std::unique_ptr<Browser> QtWindowSystem::CreateBrowser(Form& form, const Control
   auto browser = std::make_unique<WebBrowser>(profile_, &widget, std::move(host));
   widget.Adopt(name, browser->view());
   QObject::connect(browser->view(), &QWebEngineView::loadFinished, trim_, &MemoryTrim::Soon);
+  flash_program_->Watch(browser->view());
   // The warm-up page goes once a page of the program has loaded (its renderer
   // process stays for the program's pages).
   if (warm_page_ != nullptr) {
@@ -202,6 +207,10 @@ void QtWindowSystem::Dispatch(const std::function<void()>& procedure) {
   --depth_;
   if (depth_ == 0 && app_ != nullptr) app_->forms.ReleaseUnloaded();
   SyncAll();
+  // The course is known once the start-up has run (flash_program.h).
+  if (depth_ == 0 && app_ != nullptr && !app_->ContentFolder.empty()) {
+    flash_program_->CourseKnown(app_->platform.files, app_->ContentFolder);
+  }
 }
 
 }  // namespace mirvane

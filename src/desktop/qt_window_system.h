@@ -22,6 +22,8 @@ class QWebEnginePage;
 
 namespace mirvane {
 
+class FlashProgram;
+
 class QtWindowSystem : public QObject, public WindowSystem {
  public:
   explicit QtWindowSystem(QObject* parent = nullptr);
@@ -69,6 +71,7 @@ class QtWindowSystem : public QObject, public WindowSystem {
   // Shown windows, the one shown or raised last at the end.
   std::vector<QPointer<FormWidget>> front_;
   int depth_ = 0;
+  FlashProgram* flash_program_;  // the Flash emulator's program compiled once (flash_program.h)
   std::optional<int> ended_;
 };
 

@@ -473,6 +473,8 @@
     };
     Object.keys(fixed).forEach(function (k) { config[k] = fixed[k]; });
     window.RufflePlayer.config = config;
+    // The emulator starts from the program compiled once for the course (flash_program.js).
+    if (window.__mirvaneFlashProgram) window.__mirvaneFlashProgram.start();
     var script = document.createElement('script');
     script.src = BASE + 'ruffle.js';
     (document.head || document.documentElement).appendChild(script);
