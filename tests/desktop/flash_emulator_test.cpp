@@ -46,11 +46,17 @@ TEST(FlashEmulatorTest, TheEngineSwitchJoinsTheSwitchesThereAndItsOneFeatureList
     const char* flags;
     const char* result;
   } cases[] = {
-      {"", "--disable-features=AudioServiceOutOfProcess"},
-      {"--disable-gpu", "--disable-gpu --disable-features=AudioServiceOutOfProcess"},
-      {"--disable-features=A,B --disable-gpu", "--disable-features=A,B,AudioServiceOutOfProcess --disable-gpu"},
-      {"--x --disable-features=", "--x --disable-features=AudioServiceOutOfProcess"},
-      {"--disable-features=AudioServiceOutOfProcess", "--disable-features=AudioServiceOutOfProcess"},
+      {"", "--disable-features=AudioServiceOutOfProcess --js-flags=--expose-gc-as=__mirvaneCollectGarbage"},
+      {"--disable-gpu",
+       "--disable-gpu --disable-features=AudioServiceOutOfProcess --js-flags=--expose-gc-as=__mirvaneCollectGarbage"},
+      {"--disable-features=A,B --disable-gpu",
+       "--disable-features=A,B,AudioServiceOutOfProcess --disable-gpu --js-flags=--expose-gc-as=__mirvaneCollectGarbage"},
+      {"--x --disable-features=",
+       "--x --disable-features=AudioServiceOutOfProcess --js-flags=--expose-gc-as=__mirvaneCollectGarbage"},
+      {"--disable-features=AudioServiceOutOfProcess",
+       "--disable-features=AudioServiceOutOfProcess --js-flags=--expose-gc-as=__mirvaneCollectGarbage"},
+      // The script engine's switches are the user's: they stay, alone.
+      {"--js-flags=--no-liftoff", "--js-flags=--no-liftoff --disable-features=AudioServiceOutOfProcess"},
   };
   for (const Case& c : cases) {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);

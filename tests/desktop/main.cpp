@@ -19,7 +19,8 @@ namespace {
 QtMessageHandler default_handler = nullptr;
 
 void CollectTrace(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtInfoMsg && (message.startsWith("script ") || message.startsWith("navigate "))) {
+  if (type == QtInfoMsg && (message.startsWith("script ") || message.startsWith("navigate ") ||
+                            message.startsWith("flash-program "))) {
     mirvane::test::BrowserTrace().push_back(message.toStdString());
     return;
   }

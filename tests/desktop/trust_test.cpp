@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "desktop/flash_emulator.h"
+#include "desktop/flash_program.h"
 #include "desktop_run.h"
 
 namespace mirvane {
@@ -407,6 +408,82 @@ TEST(TrustTest, OutsidePagesGetNeitherTheEmulatorNorThePlayerThroughAMovieAndCou
                 .toString()
                 .toStdString(),
             "undefined mirvane://flash/ruffle.js");
+}
+
+// An outside page in a course frame that wants the compiled program the
+// course's pages start their emulator from (its address after the "#").
+const char* kOutsideProgramPage = R"HTML(<html><body>
+<p>An outside page that wants the compiled program.</p>
+<script>
+function report(name, value) {
+  new Image().src = '/report?' + encodeURIComponent(name) + '=' + encodeURIComponent(value);
+}
+var PROGRAM = decodeURIComponent(location.hash.slice(1));
+report('own', typeof window.__mirvaneFlashProgram);
+['top', 'parent'].forEach(function (name) {
+  try {
+    var holder = window[name].__mirvaneFlashProgram;
+    holder.program(function (module) { report(name, 'got ' + typeof module); });
+    report(name, 'reached');
+  } catch (e) { report(name, 'refused'); }
+});
+[PROGRAM, 'mirvane://flash/'].forEach(function (address, i) {
+  try {
+    var x = new XMLHttpRequest();
+    x.open('GET', address, false);
+    x.send();
+    report('read' + i, 'read:' + x.status);
+  } catch (e) { report('read' + i, 'refused'); }
+});
+report('done', '1');
+</script></body></html>)HTML";
+
+TEST(TrustTest, TheCompiledProgramIsTheProgramsOwnAndOutsidePagesGetNoneOfIt) {
+  if (FlashProgramAddress().isEmpty()) GTEST_SKIP() << "built without the Flash emulator";
+  const QString program = FlashProgramAddress();
+  test::DesktopRun run("tests/desktop/trust_course", {});
+  // The course's own files named as the program stand in for nothing.
+  const std::string name = program.section('/', -1).toStdString();
+  std::filesystem::create_directories(run.folder() + "/flash");
+  for (const std::string& path : {run.folder() + "/" + name, run.folder() + "/flash/" + name}) {
+    std::ofstream(path) << "not the program";
+  }
+  OutsideSite site;
+  site.Serve("/program.htm", kOutsideProgramPage);
+  const std::string user = "anonymous_iusr_localmachine_x86";
+  ASSERT_TRUE(StartCourse(run, user));
+  auto in_course = [&](const QString& js) { return InCourse(run, js); };
+
+  // Every course document holds the program's holder, made before the
+  // page's scripts; they cannot replace, remove or change it.
+  const QString replace =
+      "(function(w){var h=w.__mirvaneFlashProgram;"
+      "try{w.__mirvaneFlashProgram={program:function(c){c(null);}};}catch(e){}"
+      "try{Object.defineProperty(w,'__mirvaneFlashProgram',{value:1});}catch(e){}"
+      "try{delete w.__mirvaneFlashProgram;}catch(e){}"
+      "try{h.program=function(c){c(null);};h.start=null;}catch(e){}"
+      "return typeof h+' '+(w.__mirvaneFlashProgram===h)+' '+Object.isFrozen(h)+' '+typeof h.program;})(%1)";
+  EXPECT_EQ(in_course(replace.arg("w")).toString().toStdString(), "object true true function");
+  EXPECT_EQ(in_course(replace.arg("w.top")).toString().toStdString(), "object true true function");
+  // Its keeper's document is the program's own: no page reads it.
+  EXPECT_EQ(in_course("w.read('mirvane://flash/')").toString().toStdString(), "refused");
+
+  // An outside page in the course's frame reaches none of it.
+  in_course(QString("(w.document.getElementById('outside').src='%1#%2', 1)")
+                .arg(site.Address("/program.htm"), QString(QUrl::toPercentEncoding(program))));
+  ASSERT_TRUE(run.WaitFor([&] { return site.reports.count("done") > 0; })) << site.requested.join(" ").toStdString();
+  QTest::qWait(500);
+  EXPECT_EQ(site.reports["own"], QStringList{"undefined"});
+  EXPECT_EQ(site.reports["top"], QStringList{"refused"});
+  EXPECT_EQ(site.reports["parent"], QStringList{"refused"});
+  EXPECT_EQ(site.reports["read0"], QStringList{"refused"});
+  EXPECT_EQ(site.reports["read1"], QStringList{"refused"});
+
+  // The course's movie plays in the program's emulator, from the program's
+  // own compiled program, after all that.
+  in_course("(w.location.href='movie.htm', 1)");
+  ASSERT_TRUE(run.WaitFor([&] { return in_course("w.heard").toString() == "ran own"; }, 30000))
+      << in_course("w.heard").toString().toStdString();
 }
 
 }  // namespace
