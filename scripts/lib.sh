@@ -50,5 +50,17 @@ pss_tree() {
   echo "$total"
 }
 
+# uss_tree PID: the memory the process tree holds alone (the summed
+# Private_Clean and Private_Dirty), in KiB: unlike PSS it does not move when
+# other programs start or end that share pages with the tree.
+uss_tree() {
+  local total=0 p v
+  for p in $(process_tree "$1"); do
+    v=$(awk '/^Private_(Clean|Dirty):/ {s += $2} END {print s + 0}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
+    total=$((total + ${v:-0}))
+  done
+  echo "$total"
+}
+
 # median: the median of the numbers on standard input, one a line; "-" for none.
 median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else print a[int((NR + 1) / 2)]}'; }
