@@ -128,6 +128,7 @@ fi
 
 # --- in the virtual display -------------------------------------------------
 root=$MIRVANE_BENCH_ROOT
+trap 'rm -rf "$root"' EXIT  # the trap before exec does not come along
 read -r -a builds <<< "$MIRVANE_BENCH_BUILDS"
 flags="${MIRVANE_BENCH_FLAGS:-}"
 
@@ -245,14 +246,6 @@ for i in 1 2 3; do
   done
 done
 
-# What the page scripts add to a page's load, 100 loads of each variant in
-# turn (this build's).
-pages=()
-for page in "bench/flash/pages quirks.htm" "examples/course l1/o1/p1.htm"; do
-  # shellcheck disable=SC2086
-  pages+=("$(build/release/mirvane-page-bench $page 100 2>/dev/null | sed "s|^|${page#* }: |")")
-done
-
 figure() {  # file: the median and the values, or "-"
   [ -s "$out/$1" ] || { echo "-"; return; }
   echo "$(grep -v '^-$' "$out/$1" | median) ($(tr '\n' ' ' < "$out/$1" | sed 's/ $//'))"
@@ -281,5 +274,17 @@ for b in "${!builds[@]}"; do
   echo "process tree private memory after the first screen of a series: $(mib "b$b.uss.one")"
   echo "process tree private memory after the tenth screen of a series: $(mib "b$b.uss.ten")"
 done
+# What the page scripts add to a page's load, 100 loads of each variant in
+# turn (this build's). Printed after the figures above, so that a failed
+# page bench loses none of them.
 echo "page loads (${builds[0]}), median and 90th percentile, ms (load: navigation to the end of the load event; dom: to DOMContentLoaded; cpu: processor time of the renderer's main thread):"
-printf '%s\n' "${pages[@]}"
+for page in "bench/flash/pages quirks.htm" "examples/course l1/o1/p1.htm"; do
+  status=0
+  # shellcheck disable=SC2086
+  build/release/mirvane-page-bench $page 100 2> "$root/page-bench.err" > "$root/page-bench.out" || status=$?
+  sed "s|^|${page#* }: |" "$root/page-bench.out"
+  if [ "$status" != 0 ]; then
+    echo "${page#* }: the page bench failed (status $status); its last messages:"
+    grep -v '^\[' "$root/page-bench.err" | tail -5
+  fi
+done
