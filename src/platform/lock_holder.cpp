@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace mirvane {
 
@@ -33,6 +34,22 @@ std::int64_t UnixMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+LockWatch::LockWatch(std::string machine, long pid, std::chrono::milliseconds stale_after)
+    : machine_(std::move(machine)), pid_(pid), stale_after_(stale_after) {}
+
+bool LockWatch::LeftBehind(const std::string& text, Clock::time_point now, bool held_here,
+                           const std::function<bool(long)>& process_runs) {
+  if (seen_ != text) {
+    seen_ = text;
+    seen_since_ = now;
+  }
+  if (now - seen_since_ >= stale_after_) return true;
+  std::optional<LockHolder> holder = ParseLockHolder(text);
+  if (!holder || holder->machine != machine_ || held_here) return false;
+  return holder->pid == pid_ || !process_runs(holder->pid) ||
+         UnixMilliseconds() - holder->taken_ms >= stale_after_.count();
 }
 
 }  // namespace mirvane

@@ -350,8 +350,7 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  std::optional<std::string> seen;  // the other holder's lock as last read
-  Clock::time_point seen_since = start;
+  LockWatch other(me, my_pid, lock_timing_.stale_after);  // another writer's lock
   for (;;) {
     int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -379,23 +378,9 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
       current = std::string();
     }
     const Clock::time_point now = Clock::now();
-    if (current != seen) {
-      seen = current;
-      seen_since = now;
-    }
-
-    // Left behind: unchanged for the stale time, or, on this machine, its
-    // process is gone or it is older than the stale time (a process id used
-    // again by another program).
-    bool stale = now - seen_since >= lock_timing_.stale_after;
-    if (std::optional<LockHolder> holder = ParseLockHolder(*seen); holder && holder->machine == me) {
-      bool ours = std::any_of(held_locks_.begin(), held_locks_.end(),
-                              [&](const auto& held) { return held.second == *seen; });
-      stale = stale || (!ours && (holder->pid == my_pid || !ProcessRuns(holder->pid) ||
-                                  UnixMilliseconds() - holder->taken_ms >=
-                                      lock_timing_.stale_after.count()));
-    }
-    if (stale) {
+    const bool held_here = std::any_of(held_locks_.begin(), held_locks_.end(),
+                                       [&](const auto& held) { return held.second == *current; });
+    if (other.LeftBehind(*current, now, held_here, ProcessRuns)) {
       // Moved aside under a name of this process first, so that of two
       // writers taking over the same lock only one removes it; a lock that
       // turns out to be a new one (taken between the read and the move) is
@@ -406,13 +391,13 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
         return StatusFromErrno(errno, lock);
       }
       std::optional<std::string> moved = ReadHostFile(aside);
-      if (moved && *moved != *seen) {
+      if (moved && *moved != other.seen()) {
         if (::link(aside.c_str(), lock.c_str()) != 0) {
           // Someone made a new lock meanwhile; the moved one is dropped.
         }
       }
       ::unlink(aside.c_str());
-      seen.reset();
+      other.Forget();
       continue;
     }
     if (now - start >= lock_timing_.give_up_after) return FileStatus::Locked;

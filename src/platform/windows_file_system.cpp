@@ -396,8 +396,7 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  std::optional<std::string> seen;  // the other holder's lock as last read
-  Clock::time_point seen_since = start;
+  LockWatch other(me, my_pid, lock_timing_.stale_after);  // another writer's lock
   int refusals = 0;  // creations refused with no lock there
   for (;;) {
     WindowsHandle file(::CreateFileW(wide_lock.c_str(), GENERIC_WRITE,
@@ -439,23 +438,9 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
       current = std::string();
     }
     const Clock::time_point now = Clock::now();
-    if (current != seen) {
-      seen = current;
-      seen_since = now;
-    }
-
-    // Left behind: unchanged for the stale time, or, on this machine, its
-    // process is gone or it is older than the stale time (a process id used
-    // again by another program).
-    bool stale = now - seen_since >= lock_timing_.stale_after;
-    if (std::optional<LockHolder> holder = ParseLockHolder(*seen); holder && holder->machine == me) {
-      bool ours = std::any_of(held_locks_.begin(), held_locks_.end(),
-                              [&](const auto& held) { return held.second == *seen; });
-      stale = stale || (!ours && (holder->pid == my_pid || !ProcessRuns(holder->pid) ||
-                                  UnixMilliseconds() - holder->taken_ms >=
-                                      lock_timing_.stale_after.count()));
-    }
-    if (stale) {
+    const bool held_here = std::any_of(held_locks_.begin(), held_locks_.end(),
+                                       [&](const auto& held) { return held.second == *current; });
+    if (other.LeftBehind(*current, now, held_here, ProcessRuns)) {
       // Moved aside under a name of this process first, so that of two
       // writers taking over the same lock only one removes it; a lock that
       // turns out to be a new one (taken between the read and the move) is
@@ -469,9 +454,9 @@ FileStatus HostFileSystem::LockFile(std::string_view path) {
       }
       DWORD moved_error = 0;
       std::optional<std::string> moved = ReadHostFile(Utf8FromWide(aside), moved_error);
-      if (moved && *moved != *seen) ::MoveFileExW(aside.c_str(), wide_lock.c_str(), 0);
+      if (moved && *moved != other.seen()) ::MoveFileExW(aside.c_str(), wide_lock.c_str(), 0);
       ::DeleteFileW(aside.c_str());
-      seen.reset();
+      other.Forget();
       continue;
     }
     if (now - start >= lock_timing_.give_up_after) return FileStatus::Locked;
