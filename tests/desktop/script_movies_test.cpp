@@ -94,8 +94,17 @@ TEST(ScriptMoviesTest, AnAddressForAWindowNoFrameAnswersStaysInTheMoviesFrameAnd
   for (const char* page : {"target.htm", "blank.htm"}) {
     SCOPED_TRACE(page);
     test::BrowserTrace().clear();
-    ASSERT_TRUE(Open(run, page));
-    ASSERT_TRUE(run.WaitFor([&] { return InMain(run, "w.location.pathname").toString() == "/landing.htm"; }, 30000));
+    // The page moves on to the landing page as soon as its movie plays, which
+    // may be before a look at the frame finds it: the trace tells both.
+    InMain(run, QString("(w.location.href='%1', 1)").arg(page));
+    ASSERT_TRUE(run.WaitFor(
+        [&] {
+          return Count("navigate mirvane://content/" + std::string(page)) == 1 &&
+                 Count("navigate mirvane://content/landing.htm") >= 1 &&
+                 InMain(run, "w.location.pathname + ' ' + w.document.readyState").toString() == "/landing.htm complete";
+        },
+        30000))
+        << InMain(run, "w.location.pathname").toString().toStdString();
     QTest::qWait(500);
     EXPECT_EQ(Count("navigate mirvane://content/landing.htm"), 1);
     const std::string target = std::string(page) == "blank.htm" ? "_blank" : "nowhere";
@@ -109,8 +118,6 @@ TEST(ScriptMoviesTest, AnAddressForAWindowNoFrameAnswersStaysInTheMoviesFrameAnd
                              return r.rfind("unsupported getURL window " + target, 0) == 0;
                            }),
               reports.end());
-    InMain(run, "(w.history.back(), 1)");
-    QTest::qWait(300);
   }
   // A course page the page itself opens in a new window goes to the
   // player's window, seen by the player once too.
