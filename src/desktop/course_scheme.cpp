@@ -145,9 +145,13 @@ void CourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     job->fail(QWebEngineUrlRequestJob::RequestAborted);
     return;
   }
-  std::string path = CoursePathFor(app_, url);
-  FileSystem& files = app_.platform.files;
-  if (path.empty() || !MayRead(app_, files, url, job->initiator(), path)) {
+  if (app_ == nullptr) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  std::string path = CoursePathFor(*app_, url);
+  FileSystem& files = app_->platform.files;
+  if (path.empty() || !MayRead(*app_, files, url, job->initiator(), path)) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }

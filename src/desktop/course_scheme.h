@@ -45,11 +45,19 @@ class CourseSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   // Requests for the dialog host go to `open_dialog` (modal_dialog.h).
   CourseSchemeHandler(App& app, QObject* parent, std::function<void(QWebEngineUrlRequestJob*)> open_dialog)
-      : QWebEngineUrlSchemeHandler(parent), app_(app), open_dialog_(std::move(open_dialog)) {}
+      : QWebEngineUrlSchemeHandler(parent), app_(&app), open_dialog_(std::move(open_dialog)) {}
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
+  // The program's state goes: a page still running (a movie asking for its
+  // file while its page is left) is refused everything of the course from
+  // now on.
+  void Detach() {
+    app_ = nullptr;
+    open_dialog_ = nullptr;
+  }
+
  private:
-  App& app_;
+  App* app_;
   std::function<void(QWebEngineUrlRequestJob*)> open_dialog_;
 };
 

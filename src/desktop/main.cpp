@@ -91,5 +91,7 @@ int main(int argc, char** argv) {
   host.dialogs().SetLanguage([&app]() { return app.Language; });
   mirvane::RegisterProgramWindows(app);
   host.windows().Dispatch([&app]() { mirvane::RunStartup(app); });
-  return application.exec();
+  const int status = application.exec();
+  host.windows().Detach();
+  return status;
 }

@@ -39,14 +39,17 @@ QtWindowSystem::~QtWindowSystem() {
 void QtWindowSystem::Attach(App& app) {
   app_ = &app;
   dialogs_ = new ModalDialogs(app, [this]() { return FrontWindow(); }, this);
-  profile_->installUrlSchemeHandler(
-      kCourseScheme,
-      new CourseSchemeHandler(app, this, [this](QWebEngineUrlRequestJob* job) { dialogs_->Open(job); }));
+  scheme_ = new CourseSchemeHandler(app, this, [this](QWebEngineUrlRequestJob* job) { dialogs_->Open(job); });
+  profile_->installUrlSchemeHandler(kCourseScheme, scheme_);
   // The engine starts now, while the login screen is shown: its renderer
   // process is up when the player opens its course (the player's pages share
   // it), so the learner does not wait for it after the login.
   warm_page_ = new QWebEnginePage(profile_, this);
   warm_page_->load(QUrl("about:blank"));
+}
+
+void QtWindowSystem::Detach() {
+  if (scheme_ != nullptr) scheme_->Detach();
 }
 
 FormWidget* QtWindowSystem::WidgetOf(const Form& form) const {

@@ -22,6 +22,7 @@ class QWebEnginePage;
 
 namespace mirvane {
 
+class CourseSchemeHandler;
 class FlashProgram;
 
 class QtWindowSystem : public QObject, public WindowSystem {
@@ -31,6 +32,9 @@ class QtWindowSystem : public QObject, public WindowSystem {
 
   // The program whose windows these are (made after its platform).
   void Attach(App& app);
+  // Before the App goes: the course's scheme refuses the requests of pages
+  // that are still running.
+  void Detach();
   App& app() { return *app_; }
 
   std::unique_ptr<Browser> CreateBrowser(Form& form, const Control& control) override;
@@ -62,7 +66,8 @@ class QtWindowSystem : public QObject, public WindowSystem {
 
   App* app_ = nullptr;
   QWebEngineProfile* profile_ = nullptr;
-  ModalDialogs* dialogs_ = nullptr;  // the pages' modal dialogs (showModalDialog)
+  ModalDialogs* dialogs_ = nullptr;
+  CourseSchemeHandler* scheme_ = nullptr;  // the course's scheme, for this App  // the pages' modal dialogs (showModalDialog)
   QPointer<QWebEnginePage> warm_page_;  // starts the engine before a page of the program
   MemoryTrim* trim_;
   std::map<const Form*, FormWidget*> widgets_;

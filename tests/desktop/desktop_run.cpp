@@ -361,6 +361,7 @@ DesktopRun::~DesktopRun() {
   }
   QTest::qWait(100);
   for (FormWidget* w : host_->windows().Widgets()) w->hide();
+  host_->windows().Detach();
   app_.reset();
   // Let the engine finish with the pages before their folders go.
   QTest::qWait(200);
