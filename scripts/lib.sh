@@ -38,29 +38,27 @@ process_tree() {
   for child in $(pgrep -P "$1" || true); do process_tree "$child"; done
 }
 
-# pss_tree PID: the proportional memory (the summed Pss) of PID's process
-# tree, in KiB. PSS shares the pages that processes share between them, so
-# the figure of a tree is what it costs the machine.
-pss_tree() {
+# tree_sum PID AWK: the sum over PID's process tree of what the awk program
+# AWK prints from each process's /proc/PID/smaps_rollup (0 for a process
+# gone meanwhile).
+tree_sum() {
   local total=0 p v
   for p in $(process_tree "$1"); do
-    v=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
+    v=$(awk "$2" "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
     total=$((total + ${v:-0}))
   done
   echo "$total"
 }
 
+# pss_tree PID: the proportional memory (the summed Pss) of PID's process
+# tree, in KiB. PSS shares the pages that processes share between them, so
+# the figure of a tree is what it costs the machine.
+pss_tree() { tree_sum "$1" '/^Pss:/ {print $2}'; }
+
 # uss_tree PID: the memory the process tree holds alone (the summed
 # Private_Clean and Private_Dirty), in KiB: unlike PSS it does not move when
 # other programs start or end that share pages with the tree.
-uss_tree() {
-  local total=0 p v
-  for p in $(process_tree "$1"); do
-    v=$(awk '/^Private_(Clean|Dirty):/ {s += $2} END {print s + 0}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
-    total=$((total + ${v:-0}))
-  done
-  echo "$total"
-}
+uss_tree() { tree_sum "$1" '/^Private_(Clean|Dirty):/ {s += $2} END {print s + 0}'; }
 
 # median: the median of the numbers on standard input, one a line; "-" for none.
 median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else print a[int((NR + 1) / 2)]}'; }
