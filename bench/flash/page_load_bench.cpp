@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   mirvane::InitDesktopResources();
   const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  const QUrl url(QString("%1://%2/%3").arg(mirvane::kCourseScheme, mirvane::kContentHost, argv[2]));
+  const QUrl url(mirvane::CourseOrigin(mirvane::kContentHost) + "/" + QString(argv[2]));
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
 
   // A profile and a view of its own for each variant (so that its script

@@ -104,8 +104,8 @@ bool MayRead(const App& app, FileSystem& files, const QUrl& url, const QUrl& ini
   // the content folder; the review window's pages, made from the course's
   // screens, read their own folder and the content folder.
   const QString from = initiator.isEmpty() ? QString() : initiator.scheme() + "://" + initiator.host();
-  const QString content = QString("%1://%2").arg(kCourseScheme, kContentHost);
-  const QString data = QString("%1://%2").arg(kCourseScheme, kDataHost);
+  const QString content = CourseOrigin(kContentHost);
+  const QString data = CourseOrigin(kDataHost);
   const bool program = initiator.isEmpty();
   if (url.host() == kContentHost) {
     if (!program && from != content && from != data) return false;

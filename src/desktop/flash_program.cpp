@@ -52,7 +52,7 @@ QString FlashProgramAddress() {
     if (!loader.open(QIODevice::ReadOnly)) return QString();
     const QString name = FlashProgramName(loader.readAll());
     if (name.isEmpty() || !QFile::exists(FlashEmulatorFolder() + "/" + name)) return QString();
-    return QString("%1://%2/%3").arg(kCourseScheme, kFlashHost, name);
+    return CourseOrigin(kFlashHost) + "/" + name;
   }();
   return address;
 }
@@ -113,7 +113,7 @@ void FlashProgram::CourseKnown(FileSystem& files, const std::string& content_fol
     // MIRVANE_TRACE_BROWSER=1 tells when the keeper has the program.
     if (title == "compiled" || title == "ready" || title == "failed") TraceBrowser("flash-program", title.toStdString());
   });
-  keeper_->load(QUrl(QString("%1://%2/").arg(kCourseScheme, kFlashHost)));
+  keeper_->load(QUrl(CourseOrigin(kFlashHost) + "/"));
 }
 
 void FlashProgram::Watch(QWebEngineView* view) {
@@ -122,10 +122,10 @@ void FlashProgram::Watch(QWebEngineView* view) {
     if (!ok || !movies_ || view == nullptr) return;
     // The holder that js/flash_program.js made in a course document, and no other.
     static const QString ask =
-        QString("(function(){try{var o=String(location.origin);if(o!=='%1://%2'&&o!=='%1://%3')return;"
+        QString("(function(){try{var o=String(location.origin);if(o!=='%1'&&o!=='%2')return;"
                 "var h=Object.getOwnPropertyDescriptor(window,'__mirvaneFlashProgram');"
                 "if(h&&!h.writable&&!h.configurable)h.value.program(function(){});}catch(e){}})();")
-            .arg(kCourseScheme, kContentHost, kDataHost);
+            .arg(CourseOrigin(kContentHost), CourseOrigin(kDataHost));
     view->page()->runJavaScript(ask);
   });
 }

@@ -87,7 +87,7 @@ class DialogPage : public QWebEnginePage {
 
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
     if (url.scheme() == "about") return true;
-    if (url.scheme() == kCourseScheme && (url.host() == kContentHost || url.host() == kDataHost)) return true;
+    if (IsCourseOrigin(url)) return true;
     if (IsOutsideAddress(url)) {
       app_.platform.processes.OpenWebAddress(url.toString().toStdString());
       return false;
@@ -176,7 +176,7 @@ void ModalDialogs::Open(QWebEngineUrlRequestJob* job) {
     answer("{}");
     return;
   }
-  if (url.scheme() != kCourseScheme || (url.host() != kContentHost && url.host() != kDataHost)) {
+  if (!IsCourseOrigin(url)) {
     TraceBrowser("refused", ("modal dialog " + url.toString()).toStdString());
     answer("{}");
     return;

@@ -4,6 +4,8 @@
 // (page_scripts.h), never as copies of their own.
 #pragma once
 
+#include <QString>
+
 namespace mirvane {
 
 // The program's scheme: mirvane://<host>/...
@@ -18,6 +20,9 @@ inline constexpr const char* kFlashHost = "flash";
 inline constexpr const char* kDialogHost = "dialog";
 // A navigation the player cancelled after it had begun (web_browser.h).
 inline constexpr const char* kDroppedHost = "dropped";
+
+// "mirvane://<host>", the origin of the program's documents of that host.
+inline QString CourseOrigin(const char* host) { return QString("%1://%2").arg(kCourseScheme, host); }
 
 // A prompt whose message begins with this mark is a page script's message to
 // the player, answered without a dialog; the rest of the message names its kind.

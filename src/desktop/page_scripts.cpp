@@ -18,16 +18,14 @@ namespace mirvane {
 
 namespace {
 
-QString Origin(const char* host) { return QString("%1://%2").arg(kCourseScheme, host); }
-
 // MIRVANE: what the page scripts share with the program.
 QJsonObject Constants() {
   namespace m = page_message;
   return QJsonObject{
       {"SCHEME", kCourseScheme},
-      {"COURSE_ORIGINS", QJsonArray{Origin(kContentHost), Origin(kDataHost)}},
-      {"FLASH_BASE", Origin(kFlashHost) + "/"},
-      {"DIALOG_BASE", Origin(kDialogHost) + "/"},
+      {"COURSE_ORIGINS", QJsonArray{CourseOrigin(kContentHost), CourseOrigin(kDataHost)}},
+      {"FLASH_BASE", CourseOrigin(kFlashHost) + "/"},
+      {"DIALOG_BASE", CourseOrigin(kDialogHost) + "/"},
       {"MARK", kPromptMark},
       {"MESSAGE", QJsonObject{{"NAVIGATE", m::kNavigate},
                               {"COMPLETE", m::kComplete},

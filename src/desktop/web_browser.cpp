@@ -41,10 +41,6 @@ QString JsString(const std::string& text) {
   return out + "\"";
 }
 
-void Trace(const char* what, const std::string& text) { TraceBrowser(what, text); }
-
-QString CourseOrigin(const char* host) { return QString("%1://%2").arg(kCourseScheme, host); }
-
 // A script that runs `body` with `d` bound to the document of `w` only when
 // that document is the course's own: nothing of the learner is ever written
 // into outside content.
@@ -109,8 +105,8 @@ bool CoursePage::javaScriptPrompt(const QUrl& origin, const QString& message,
   *result = "cancel";
   if (owner_ == nullptr) return true;
   if (!IsCourseOrigin(origin)) {
-    Trace("refused", (origin.toString() + " " + message.mid(mark.size()) + " " + default_value)
-                         .toStdString());
+    TraceBrowser("refused",
+                 (origin.toString() + " " + message.mid(mark.size()) + " " + default_value).toStdString());
     return true;
   }
   namespace m = page_message;
@@ -211,7 +207,7 @@ bool WebBrowser::Interpret(const QUrl& url) {
     address = own->second;
     own_navigations_.erase(own);
   }
-  Trace("navigate", address);
+  TraceBrowser("navigate", address);
   return host_.before_navigate ? host_.before_navigate(address) : true;
 }
 
@@ -230,7 +226,7 @@ bool WebBrowser::Admit(const QUrl& url, bool main_frame) {
     return true;
   }
   // file:, qrc:, the engine's own pages: nothing a course page may show.
-  Trace("refused", url.toString().toStdString());
+  TraceBrowser("refused", url.toString().toStdString());
   return false;
 }
 
@@ -249,12 +245,12 @@ bool WebBrowser::OnNavigation(const QUrl& url, bool main_frame) {
 }
 
 bool WebBrowser::OnScriptAddress(const std::string& address) {
-  Trace("script", address);
+  TraceBrowser("script", address);
   return host_.before_navigate ? host_.before_navigate(address) : true;
 }
 
 void WebBrowser::OnComplete(const std::string& url) {
-  Trace("complete", url);
+  TraceBrowser("complete", url);
   if (url == "about:blank") return;
   if (host_.document_complete) host_.document_complete(url);
 }
@@ -265,7 +261,7 @@ void WebBrowser::OpenFromPopup(const QUrl& url) {
     return;
   }
   if (url.scheme() != kCourseScheme || !view_) {
-    Trace("refused", url.toString().toStdString());
+    TraceBrowser("refused", url.toString().toStdString());
     return;
   }
   // The player has seen this address: its load here is not another.
@@ -305,7 +301,7 @@ void WebBrowser::OnRequest(QWebEngineUrlRequestInfo& info, bool popup) {
   deferred_.erase(it);
   if (!IsCourseOrigin(info.initiator())) {
     // Outside content moves only itself and only to outside content.
-    Trace("refused", (info.initiator().toString() + " " + url.toString()).toStdString());
+    TraceBrowser("refused", (info.initiator().toString() + " " + url.toString()).toStdString());
     if (deferred.popup || !IsOutsideAddress(url) || deferred.main_frame) info.block(true);
     return;
   }

@@ -38,9 +38,7 @@
 //   (see MovieApi below for what each does).
 (function () {
   'use strict';
-  if (window.__mirvaneFlash) return;
-  Object.defineProperty(window, '__mirvaneFlash', {value: true});
-
+  // Once per document: the page script around it (page_scripts.h) sees to that.
   var BASE = MIRVANE.FLASH_BASE;
   var FLASH_TYPE = 'application/x-shockwave-flash';
   var FLASH_CLASSID = 'clsid:d27cdb6e-ae6d-11cf-96b8-444553540000';
